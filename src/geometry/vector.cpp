@@ -1,0 +1,51 @@
+// Vector arithmetic in extended precision, each formula in its defining order.
+#include "geometry/vector.h"
+
+#include <cmath>
+
+Vector cross(Vector a, Vector b) {
+  return {a.y * b.z - b.y * a.z, -(a.x * b.z - b.x * a.z), a.x * b.y - b.x * a.y};
+}
+
+void normalize(Vector& v) {
+  const long double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  if (length == 0) return;
+  v.x /= length;
+  v.y /= length;
+  v.z /= length;
+}
+
+Vector rotateX(Vector v, long double angle) {
+  const long double s = std::sin(angle);
+  const long double c = std::cos(angle);
+  return {v.x, v.y * c + v.z * s, -v.y * s + v.z * c};
+}
+
+Vector rotateY(Vector v, long double angle) {
+  const long double s = std::sin(angle);
+  const long double c = std::cos(angle);
+  return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
+}
+
+Vector add(Vector a, Vector b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+
+Vector subtract(Vector a, Vector b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+void scale(Vector& v, long double factor) {
+  v.x *= factor;
+  v.y *= factor;
+  v.z *= factor;
+}
+
+void addScalar(Vector& v, long double d) {
+  v.x += d;
+  v.y += d;
+  v.z += d;
+}
+
+long double distance(Vector a, Vector b) {
+  const long double dx = a.x - b.x;
+  const long double dy = a.y - b.y;
+  const long double dz = a.z - b.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}

@@ -1,0 +1,2 @@
+// Placeholder until the input reader lands.
+#include "input/input_file.h"
