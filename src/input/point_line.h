@@ -1,0 +1,14 @@
+// Point lines: one control point a line, as its first three tokens.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "geometry/vector.h"
+#include "input/input_file.h"
+
+// Removes the next token (separators are blanks and commas) from `text` and returns it.
+std::string_view nextToken(std::string_view& text);
+// Reads one line (at most 255 characters are kept in `lineText`); true when
+// its first three tokens are numbers. `point` gets 0 for each token that is not.
+bool readPointLine(InputFile& input, Vector& point, std::string& lineText);

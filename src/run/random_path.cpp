@@ -1,0 +1,3 @@
+// Placeholder until this piece lands.
+#include "run/random_path.h"
+void generateRandomPoints(PathState&, const RunOptions&, InputFile&, TextSink&, TextSink&) {}

@@ -1,0 +1,8 @@
+// writeTangentCylinders: the two debugging cylinders along an arc's tangents.
+#pragma once
+
+#include "geometry/vector.h"
+#include "scene/text_sink.h"
+
+void writeTangentCylinders(TextSink& scene, Vector startPoint, Vector startTangent, Vector endPoint,
+                           Vector endTangent);

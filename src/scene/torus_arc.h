@@ -1,0 +1,11 @@
+// writeTorusArc: one arc of the path as a torus clipped by two planes.
+#pragma once
+
+#include <string_view>
+
+#include "geometry/arc_segment.h"
+#include "geometry/vector.h"
+#include "scene/text_sink.h"
+
+void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
+                   std::string_view patchName);
