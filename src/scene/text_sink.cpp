@@ -14,6 +14,7 @@ constexpr std::size_t kWorkingSize = 1 << 16;
 [[noreturn]] void failWrite(TextSink& sink, int error) {
   sink.failed = true;
   sink.buffer.clear();
+  sink.lineMarks.clear();
   throw RunStop{kExitFailure, "arcweave: cannot write " + sink.name + ": " + std::strerror(error)};
 }
 
@@ -37,8 +38,30 @@ void writeText(TextSink& sink, std::string_view text) { sink.buffer.append(text)
 
 void writeChar(TextSink& sink, char c) { sink.buffer.push_back(c); }
 
+namespace {
+
+std::uint64_t produced(const TextSink& sink) { return sink.accepted + sink.buffer.size(); }
+
+void markLine(TextSink& sink) {
+  if (sink.orderedAfter && sink.fd >= 0)
+    sink.lineMarks.emplace_back(sink.buffer.size(), produced(*sink.orderedAfter));
+}
+
+// How much of an ordered sink's buffer came before the other sink's failure.
+std::size_t lengthBeforeFailure(const TextSink& sink) {
+  std::size_t length = 0;
+  for (const auto& [end, otherProduced] : sink.lineMarks) {
+    if (otherProduced > sink.orderedAfter->accepted) break;
+    length = end;
+  }
+  return length;
+}
+
+}  // namespace
+
 void endLine(TextSink& sink) {
   sink.buffer.append("\r\n", 2);
+  markLine(sink);
   if (sink.flushEachLine) flushText(sink);
 }
 
@@ -53,8 +76,13 @@ void flushText(TextSink& sink) {
     return;
   }
   if (sink.fd < 0) return;
-  const char* data = sink.buffer.data();
   std::size_t left = sink.buffer.size();
+  if (TextSink* first = sink.orderedAfter) {
+    markLine(sink);
+    if (!first->failed) flushText(*first);
+    if (first->failed) left = lengthBeforeFailure(sink);
+  }
+  const char* data = sink.buffer.data();
   while (left > 0) {
     const ssize_t written = ::write(sink.fd, data, left);
     if (written < 0) {
@@ -64,8 +92,10 @@ void flushText(TextSink& sink) {
     if (written == 0) failWrite(sink, EIO);
     data += written;
     left -= static_cast<std::size_t>(written);
+    sink.accepted += static_cast<std::uint64_t>(written);
   }
   sink.buffer.clear();
+  sink.lineMarks.clear();
 }
 
 void flushIfFull(TextSink& sink) {

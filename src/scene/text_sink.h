@@ -2,8 +2,12 @@
 // console, the scene file) or, for tests, kept whole in memory.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct TextSink {
   std::string name;            // how a failure report names it
@@ -11,6 +15,13 @@ struct TextSink {
   bool flushEachLine = false;  // a console on a terminal shows every line at once
   bool failed = false;         // after a failed write nothing more goes out
   std::string buffer;
+  std::uint64_t accepted = 0;  // bytes the system has taken so far
+  // The console is ordered after the scene file: its bytes reach the system
+  // only after every scene byte produced before them, and once the scene file
+  // has failed, only its lines that came before the failed scene byte go out.
+  TextSink* orderedAfter = nullptr;
+  // For an ordered sink: (end of a line in `buffer`, bytes the other sink had produced then).
+  std::vector<std::pair<std::size_t, std::uint64_t>> lineMarks;
 };
 
 TextSink memorySink(std::string name);
