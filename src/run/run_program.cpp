@@ -7,11 +7,26 @@
 #include "run/path_loop.h"
 #include "run/path_state.h"
 #include "run/run_files.h"
+#include "scene/run_stop.h"
 
 void runProgram(const std::vector<std::string>& arguments, TextSink& console, int keyboardFd) {
   const RunOptions options = parseCommandLine(arguments, console);
   RunFiles files = openRunFiles(options, console, keyboardFd);
-  PathState path;
-  runFirstSegment(path, options, files.input, console, files.scene);
-  runPathLoop(path, options, files.input, console, files.scene);
+  console.orderedAfter = &files.scene;
+  try {
+    PathState path;
+    runFirstSegment(path, options, files.input, console, files.scene);
+    runPathLoop(path, options, files.input, console, files.scene);
+    flushText(console);
+  } catch (const RunStop&) {
+    // Show what the console had to say before the stop while the scene file,
+    // which orders it, still exists; the first report is the one that counts.
+    try {
+      flushText(console);
+    } catch (const RunStop&) {
+    }
+    console.orderedAfter = nullptr;
+    throw;
+  }
+  console.orderedAfter = nullptr;
 }
