@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Renders the scene file of every golden case that ends normally with POV-Ray.
+
+Each scene is included by a small wrapper scene framed on its path and
+rendered at a small size. A case fails when POV-Ray exits non-zero or prints
+any error or warning other than the one it gives for every bounded torus.
+Exits 77 (skipped) when povray is not installed.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+EXPECTED_WARNING = "Unnecessary bounding object removed."
+
+
+def case_options(args):
+    """The patch name, -p and the scene file name from a case's command line."""
+    name, points, i = "Torus_Patch", False, 0
+    while i < len(args) and len(args[i]) > 1 and args[i][0] in "-/":
+        letter = args[i][1].upper()
+        if letter == "N" and i + 1 < len(args):
+            name = args[i + 1][:40]
+            i += 1
+        elif letter == "P":
+            points = True
+        i += 1
+    return name, points, args[i + 1]
+
+
+def frame(scene_text):
+    """Centre and size of the box around every point the arcs pass through."""
+    triples = re.findall(r"translate <\s*([-0-9.]+),\s*([-0-9.]+),\s*([-0-9.]+)>", scene_text)
+    points = [tuple(float(c) for c in t) for t in triples]
+    lows = [min(p[i] for p in points) for i in range(3)]
+    highs = [max(p[i] for p in points) for i in range(3)]
+    centre = [(lo + hi) / 2 for lo, hi in zip(lows, highs)]
+    size = max(max(hi - lo for lo, hi in zip(lows, highs)), 1.0)
+    return centre, size
+
+
+def wrapper(include, name, points, centre, size):
+    cx, cy, cz = centre
+    d = size * 1.6 + 2
+    return f"""#version 3.7;
+global_settings {{ assumed_gamma 1 }}
+#include "colors.inc"
+#include "{include}"
+camera {{ location <{cx + d * 0.6}, {cy + d * 0.5}, {cz - d}> look_at <{cx}, {cy}, {cz}> }}
+light_source {{ <{cx + d}, {cy + 2 * d}, {cz - 2 * d}> color White }}
+background {{ color rgb <0.2, 0.2, 0.3> }}
+object {{ {name} }}
+{"object { Points }" if points else ""}
+"""
+
+
+def problems(output):
+    bad = []
+    for line in output.splitlines():
+        lowered = line.lower()
+        if ("error" in lowered or "warning" in lowered) and EXPECTED_WARNING not in line:
+            bad.append(line.strip())
+    return bad
+
+
+def main():
+    if shutil.which("povray") is None:
+        print("povray is not installed: skipped")
+        return 77
+    cases_dir = sys.argv[1]
+    failures, rendered = 0, 0
+    for case in sorted(os.listdir(cases_dir)):
+        path = os.path.join(cases_dir, case)
+        try:
+            status = open(os.path.join(path, "status")).read().strip()
+            console = open(os.path.join(path, "console"), "rb").read()
+            args = open(os.path.join(path, "args")).read().splitlines()
+        except OSError:
+            continue
+        if status != "0" or not console.endswith(b"Thanks for using ARCWEAVE!\r\n"):
+            continue
+        name, points, scene_name = case_options(args)
+        scene_path = os.path.join(path, "expect", scene_name)
+        scene_text = open(scene_path, encoding="latin-1").read()
+        with tempfile.TemporaryDirectory() as work:
+            shutil.copy(scene_path, os.path.join(work, "path.inc"))
+            centre, size = frame(scene_text)
+            with open(os.path.join(work, "wrapper.pov"), "w") as out:
+                out.write(wrapper("path.inc", name, points, centre, size))
+            run = subprocess.run(
+                ["povray", "+Iwrapper.pov", "+Oimage.png", "+W80", "+H60", "-D", "-V"],
+                cwd=work, capture_output=True, text=True, errors="replace",
+                env=dict(os.environ, HOME=work))
+            found = problems(run.stdout + run.stderr)
+            rendered += 1
+            if run.returncode != 0 or found or not os.path.exists(os.path.join(work, "image.png")):
+                failures += 1
+                print(f"{case}: povray exit {run.returncode}")
+                for line in found[:10]:
+                    print(f"  {line}")
+    print(f"{rendered} scenes rendered, {failures} failed")
+    return 1 if failures or rendered == 0 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
