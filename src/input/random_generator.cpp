@@ -1,0 +1,21 @@
+// The generator's state lives here and only here: the one piece of state
+// that outlives a call, hidden behind setRandomSeed and randomUnit.
+#include "input/random_generator.h"
+
+#include <cmath>
+
+namespace {
+
+std::uint32_t randomSeed = 0;
+
+}  // namespace
+
+void setRandomSeed(std::uint32_t seed) { randomSeed = seed; }
+
+long double randomUnit() {
+  randomSeed = randomSeed * 134775813u + 1u;  // unsigned arithmetic wraps mod 2^32
+  // Widened first: the state 2^31 reads as -2^31, whose magnitude has no 32-bit form.
+  const std::int64_t signedState = static_cast<std::int32_t>(randomSeed);
+  const std::int64_t magnitude = signedState < 0 ? -signedState : signedState;
+  return std::ldexp(static_cast<long double>(magnitude), -31);
+}
