@@ -3,6 +3,7 @@
 // Ctrl-Z or at the end of the file.
 #include "input/input_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -90,4 +91,21 @@ void skipLine(InputFile& input) {
       return;
     }
   }
+}
+
+void readLine(InputFile& input, std::string& text, std::size_t limit) {
+  text.clear();
+  // Whole runs of the buffer at a time: this runs for every line of inputs
+  // that may hold millions of them.
+  while (fill(input)) {
+    const char* const begin = input.buffer.data() + input.pos;
+    const char* const end = input.buffer.data() + input.buffer.size();
+    const char* stop = begin;
+    while (stop != end && *stop != '\r' && *stop != '\n' && *stop != kCtrlZ) ++stop;
+    const auto length = static_cast<std::size_t>(stop - begin);
+    if (text.size() < limit) text.append(begin, std::min(length, limit - text.size()));
+    input.pos += length;
+    if (stop != end) break;
+  }
+  skipLine(input);
 }

@@ -26,3 +26,6 @@ void advanceByte(InputFile& input);
 bool atEndOfData(InputFile& input);
 bool atLineEnd(InputFile& input);
 void skipLine(InputFile& input);
+// Reads the rest of the current line into `text`, keeping at most `limit`
+// bytes of it, then skips the line end. A Ctrl-Z stops it and stays unread.
+void readLine(InputFile& input, std::string& text, std::size_t limit);
