@@ -2,8 +2,6 @@
 // that outlives a call, hidden behind setRandomSeed and randomUnit.
 #include "input/random_generator.h"
 
-#include <cmath>
-
 namespace {
 
 std::uint32_t randomSeed = 0;
@@ -17,5 +15,5 @@ long double randomUnit() {
   // Widened first: the state 2^31 reads as -2^31, whose magnitude has no 32-bit form.
   const std::int64_t signedState = static_cast<std::int32_t>(randomSeed);
   const std::int64_t magnitude = signedState < 0 ? -signedState : signedState;
-  return std::ldexp(static_cast<long double>(magnitude), -31);
+  return static_cast<long double>(magnitude) * 0x1p-31L;  // exact: a power of two
 }
