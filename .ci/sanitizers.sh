@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# CI: the whole test suite, golden cases included, in two more builds: one
+# with AddressSanitizer and UndefinedBehaviorSanitizer, one unoptimised, so
+# that the golden bytes are shown to hold whatever the optimisation level.
+#
+# Build folders are <prefix>-asan and <prefix>-O0; the prefix is "build"
+# unless ARCWEAVE_BUILD_PREFIX says otherwise. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+prefix="${ARCWEAVE_BUILD_PREFIX:-build}"
+jobs="$(nproc)"
+# Any sanitizer report ends the process with a failure, leaks included.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:halt_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+failed=0
+
+# name, then the extra configure arguments
+run_suite() {
+  local name="$1"
+  shift
+  local dir="${prefix}-${name}"
+  local log="${dir}/ci-suite.log"
+  local started=$SECONDS
+  mkdir -p "$dir"
+  if ! cmake -S . -B "$dir" -G Ninja "$@" >"$log" 2>&1 || ! ninja -C "$dir" >>"$log" 2>&1; then
+    echo "[$name] build FAILED; last lines of $log:"
+    tail -n 30 "$log"
+    failed=1
+    return
+  fi
+  if ctest --test-dir "$dir" -j"$jobs" --output-on-failure >>"$log" 2>&1; then
+    echo "[$name] $(grep -E 'tests passed' "$log" | tail -n 1) ($((SECONDS - started)) s)"
+  else
+    echo "[$name] tests FAILED; failures from $log:"
+    grep -E '^[[:space:]]+[0-9]+ - |tests passed|Failed|ERROR|runtime error|Sanitizer' "$log" | head -n 60
+    failed=1
+  fi
+}
+
+run_suite asan -DCMAKE_BUILD_TYPE=Debug -DARCWEAVE_SANITIZE=ON
+run_suite O0 -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g"
+
+exit "$failed"

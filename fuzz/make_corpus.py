@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Rebuilds the seed corpora in fuzz/corpus/ from the golden cases' inputs.
+
+run_program: each case's control-point file behind one byte of option bits
+(1: -t, 2: -p, 4: -c), as the target reads it. point_line: the files as they
+are. number_syntax: every distinct token of them, plus the number forms that
+sit on the syntax's edges. Files are named by the SHA-1 of their bytes, as
+libFuzzer names what it adds, so reruns leave unchanged seeds alone.
+"""
+import hashlib
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+CASES = ROOT / "tests" / "e2e" / "cases"
+CORPUS = ROOT / "fuzz" / "corpus"
+LARGEST = 64 * 1024
+
+EDGE_NUMBERS = [
+    "0", "-0", ".", "-.", "+", "1.", ".5", "1e4998", "1e4999", "1e-4998", "1e-4999", "1e$A",
+    "1e+$1386", "$FFFFFFFF", "-$80000000", "$100000000", "2147483647", "2147483648",
+    "-2147483648", "123456789", "$12345678", "1e", "1e+", "1e-", "0x10", "1,5",
+    "18446744073709551615", "18446744073709551616e-27", "1" + "0" * 300, "0." + "0" * 300 + "1",
+]
+
+
+def case_input(case):
+    args = (case / "args").read_text(encoding="latin-1").splitlines()
+    options = 0
+    i = 0
+    while i < len(args) and len(args[i]) > 1 and args[i][0] in "-/":
+        letter = args[i][1].upper()
+        options |= {"T": 1, "P": 2, "C": 4}.get(letter, 0)
+        i += 2 if letter == "N" else 1
+    if i >= len(args):
+        return None, options
+    path = case / "given" / args[i]
+    if not path.is_file() or path.stat().st_size > LARGEST:
+        return None, options
+    return path.read_bytes(), options
+
+
+def store(target, data):
+    folder = CORPUS / target
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / hashlib.sha1(data).hexdigest()).write_bytes(data)
+
+
+def main():
+    tokens = set(EDGE_NUMBERS)
+    for case in sorted(p for p in CASES.iterdir() if p.is_dir()):
+        data, options = case_input(case)
+        if data is None:
+            continue
+        store("run_program", bytes([options]) + data)
+        store("point_line", data)
+        for token in re.split(rb"[ ,\r\n\x1a]+", data):
+            if 0 < len(token) <= 300:
+                tokens.add(token.decode("latin-1"))
+    for token in tokens:
+        store("number_syntax", token.encode("latin-1"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
