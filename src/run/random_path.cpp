@@ -3,6 +3,8 @@
 // have been spent, and then joins the path like any other control point.
 #include "run/random_path.h"
 
+#include <algorithm>
+
 #include "geometry/arc_from_tangent.h"
 #include "input/random_directive.h"
 #include "input/random_generator.h"
@@ -14,6 +16,17 @@ namespace {
 
 constexpr int kMaxTries = 500;  // the search gives up once the count exceeds this
 constexpr int kTriesPerDot = 10;
+
+// Fuzzing builds only: bound the work one input can ask for (a directive may
+// ask for 32767 points of 501 tries of up to 10002 candidates each). Every
+// other build takes the directive as it stands.
+#if defined(ARCWEAVE_FUZZ_MAX_RANDOM_POINTS) && defined(ARCWEAVE_FUZZ_MAX_RANDOM_TRIES)
+constexpr int kPointLimit = ARCWEAVE_FUZZ_MAX_RANDOM_POINTS;
+constexpr int kTryLimit = std::min(kMaxTries, ARCWEAVE_FUZZ_MAX_RANDOM_TRIES);
+#else
+constexpr int kPointLimit = 32767;
+constexpr int kTryLimit = kMaxTries;
+#endif
 
 // A long search shows it is alive: every dot goes out the moment it is made.
 void countTry(TextSink& console, int tries) {
@@ -40,7 +53,7 @@ void generateRandomPoints(PathState& path, const RunOptions& options, InputFile&
   setRandomSeed(static_cast<std::uint32_t>(directive.seed));
   const long double limit = directive.maxRadius * 2;
 
-  for (int point = 0; point < directive.pointCount; ++point) {
+  for (int point = 0; point < directive.pointCount && point < kPointLimit; ++point) {
     Vector candidate;
     int tries = 0;
     do {
@@ -49,7 +62,7 @@ void generateRandomPoints(PathState& path, const RunOptions& options, InputFile&
       candidate = randomPointNear(directive.boxCorner1, directive.boxCorner2, path.currentPoint,
                                   limit);
       fitArcFromTangent(path.currentPoint, candidate, path.arc);
-    } while (!(path.arc.majorRadius < directive.maxRadius) && tries <= kMaxTries);
+    } while (!(path.arc.majorRadius < directive.maxRadius) && tries <= kTryLimit);
 
     if (!(path.arc.majorRadius < directive.maxRadius))
       warnRadiusNotMet(console, path.arc.majorRadius);
