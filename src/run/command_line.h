@@ -11,3 +11,5 @@
 RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink& console);
 // Writes the usage text and stops the run with the usage exit status.
 [[noreturn]] void showUsage(TextSink& console);
+// Writes the usage text only, for stops that follow it with their own status.
+void writeUsageText(TextSink& console);
