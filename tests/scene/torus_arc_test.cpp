@@ -1,0 +1,129 @@
+// The torus arc object, byte for byte, and the inputs that change its text.
+#include "scene/torus_arc.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> result;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    result.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << "text after the last line end";
+  return result;
+}
+
+ArcSegment exampleArc() {
+  ArcSegment arc;
+  arc.majorRadius = 1.5L;
+  arc.centre = {1, 2, 0.5L};
+  arc.angleY = 0.25L;
+  arc.angleX = 0.5L;
+  arc.startTangent = {0, -1, 0};
+  arc.endTangent = {0.6L, 0.8L, 0};
+  arc.minorArc = true;
+  return arc;
+}
+
+const Vector kStart{1, 0.5L, 0.5L};
+const Vector kEnd{2.5L, 2, 0.5L};
+
+std::vector<std::string> torusLines(const ArcSegment& arc, std::string_view name = "Torus_Patch") {
+  TextSink sink = memorySink("scene");
+  writeTorusArc(sink, kStart, kEnd, arc, name);
+  return splitLines(sink.buffer);
+}
+
+TEST(TorusArc, ExampleObject) {
+  const std::vector<std::string> expected = {
+      "    object{",
+      "      torus{     1.500000, Minor_Radius}",
+      "      rotate x*90",
+      "      bounded_by{",
+      "        box{",
+      "          <-1.502-Minor_Radius, -1.502-Minor_Radius, -Minor_Radius*1.001>",
+      "          < 1.502+Minor_Radius,  1.502+Minor_Radius, Minor_Radius*1.001>",
+      "        }",
+      "      }",
+      "      translate<     1.000000,    2.000000,    0.500000>",
+      "      rotate y*(  -14.323945)",
+      "      rotate x*(   28.647890)",
+      "      texture{Torus_Patch_Texture}",
+      "      clipped_by{",
+      "        intersection{",
+      "          plane{ <    0.000000,   -1.000000,    0.000000> 0",
+      "            translate <    1.000000,    0.500000,    0.500000>}",
+      "          plane{ <    0.600000,    0.800000,    0.000000> 0",
+      "            translate <    2.500000,    2.000000,    0.500000>}",
+      "        }",
+      "      }",
+      "    }",
+  };
+  EXPECT_EQ(torusLines(exampleArc()), expected);
+}
+
+TEST(TorusArc, MajorArcClipsByTheUnionOnly) {
+  ArcSegment arc = exampleArc();
+  std::vector<std::string> expected = torusLines(arc);
+  arc.minorArc = false;
+  expected[14] = "        union{";
+  EXPECT_EQ(torusLines(arc), expected);
+}
+
+TEST(TorusArc, ZeroAnglesKeepTheirSign) {
+  struct Case {
+    long double angleY, angleX;
+    const char* yLine;
+    const char* xLine;
+  };
+  const Case cases[] = {
+      {0.0L, 0.0L, "      rotate y*(   -0.000000)", "      rotate x*(    0.000000)"},
+      {-0.0L, -0.0L, "      rotate y*(    0.000000)", "      rotate x*(   -0.000000)"},
+  };
+  for (const Case& c : cases) {
+    ArcSegment arc = exampleArc();
+    arc.angleY = c.angleY;
+    arc.angleX = c.angleX;
+    const std::vector<std::string> text = torusLines(arc);
+    EXPECT_EQ(text[10], c.yLine);
+    EXPECT_EQ(text[11], c.xLine);
+  }
+}
+
+TEST(TorusArc, TangentsAreWrittenUnnormalisedAndUncut) {
+  ArcSegment arc = exampleArc();
+  arc.startTangent = {1e10L, -0.0L, 0};
+  arc.endTangent = {0, 0, -3};
+  const std::vector<std::string> text = torusLines(arc);
+  EXPECT_EQ(text[15], "          plane{ <10000000000.000000,   -0.000000,    0.000000> 0");
+  EXPECT_EQ(text[17], "          plane{ <    0.000000,    0.000000,   -3.000000> 0");
+}
+
+TEST(TorusArc, BoxTermsForLargeAndTinyRadii) {
+  ArcSegment arc = exampleArc();
+  arc.majorRadius = 999.5L;
+  std::vector<std::string> text = torusLines(arc);
+  EXPECT_EQ(text[1], "      torus{   999.500000, Minor_Radius}");
+  EXPECT_EQ(text[5],
+            "          <-1000.500-Minor_Radius, -1000.500-Minor_Radius, -Minor_Radius*1.001>");
+  EXPECT_EQ(text[6],
+            "          <1000.500+Minor_Radius, 1000.500+Minor_Radius, Minor_Radius*1.001>");
+  arc.majorRadius = 0.0004L;
+  text = torusLines(arc);
+  EXPECT_EQ(text[5], "          <-0.000-Minor_Radius, -0.000-Minor_Radius, -Minor_Radius*1.001>");
+  EXPECT_EQ(text[6], "          < 0.000+Minor_Radius,  0.000+Minor_Radius, Minor_Radius*1.001>");
+}
+
+TEST(TorusArc, PatchNameOnlyInTheTextureLine) {
+  const std::vector<std::string> standard = torusLines(exampleArc());
+  std::vector<std::string> named = torusLines(exampleArc(), "Tube");
+  EXPECT_EQ(named[12], "      texture{Tube_Texture}");
+  named[12] = standard[12];
+  EXPECT_EQ(named, standard);
+}
+
+}  // namespace
