@@ -59,6 +59,8 @@ object {{ {name} }}
 def problems(output):
     bad = []
     for line in output.splitlines():
+        if "Stream to console" in line:  # POV-Ray's list of its own settings
+            continue
         lowered = line.lower()
         if ("error" in lowered or "warning" in lowered) and EXPECTED_WARNING not in line:
             bad.append(line.strip())
