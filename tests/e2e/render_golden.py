@@ -14,6 +14,8 @@ import sys
 import tempfile
 
 EXPECTED_WARNING = "Unnecessary bounding object removed."
+# A path of three points is a union of one arc, which POV-Ray warns about.
+SINGLE_MEMBER_WARNING = "Should have at least 2 objects in csg."
 
 
 def case_options(args):
@@ -56,12 +58,14 @@ object {{ {name} }}
 """
 
 
-def problems(output):
+def problems(output, single_arc):
     bad = []
     for line in output.splitlines():
         if "Stream to console" in line:  # POV-Ray's list of its own settings
             continue
         lowered = line.lower()
+        if single_arc and SINGLE_MEMBER_WARNING in line:
+            continue
         if ("error" in lowered or "warning" in lowered) and EXPECTED_WARNING not in line:
             bad.append(line.strip())
     return bad
@@ -95,7 +99,8 @@ def main():
                 ["povray", "+Iwrapper.pov", "+Oimage.png", "+W80", "+H60", "-D", "-V"],
                 cwd=work, capture_output=True, text=True, errors="replace",
                 env=dict(os.environ, HOME=work))
-            found = problems(run.stdout + run.stderr)
+            single_arc = scene_text.count("torus{") + scene_text.count("cylinder{") == 1
+            found = problems(run.stdout + run.stderr, single_arc)
             rendered += 1
             if run.returncode != 0 or found or not os.path.exists(os.path.join(work, "image.png")):
                 failures += 1
