@@ -1,0 +1,23 @@
+// Slope separation for the two centre constructions: equal slopes, and slopes
+// so close that their reciprocals round to one value, are treated alike.
+#include "geometry/slope_separation.h"
+
+namespace {
+constexpr long double kNudge = 1.000000001L;
+// A nudge moves 1/k1 by about 1e-9 of itself, far more than the rounding of
+// a reciprocal, so the second pass is never needed for finite slopes; the
+// bound only keeps the loop finite whatever comes in.
+constexpr int kMostNudges = 4;
+}  // namespace
+
+long double separateSlopes(long double& k1, long double k2) {
+  if (k1 == k2) k1 = k1 * kNudge;
+  long double divisor = 1 / k2 - 1 / k1;
+  // Slopes a few units in the last place apart can have equal reciprocals;
+  // left alone, the intersection would divide by zero.
+  for (int nudge = 0; divisor == 0 && nudge < kMostNudges; ++nudge) {
+    k1 = k1 * kNudge;
+    divisor = 1 / k2 - 1 / k1;
+  }
+  return divisor;
+}
