@@ -1,0 +1,122 @@
+// Running the real program on hostile input from a test: a fresh folder, the
+// program as a child process with pipes on its standard streams, and its exit
+// status and resource use as the system reports them.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace hostile {
+
+namespace fs = std::filesystem;
+
+inline fs::path freshFolder() {
+  char pattern[] = "/tmp/arcweave-hostile-XXXXXX";
+  if (!::mkdtemp(pattern)) std::abort();
+  return pattern;
+}
+
+inline std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void writeAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The golden case whose output a hostile input must reproduce.
+inline std::string goldenFile(const std::string& caseName, const std::string& file) {
+  return readAll(fs::path(ARCWEAVE_SOURCE_DIR) / "tests/e2e/cases" / caseName / file);
+}
+
+struct Child {
+  pid_t pid = -1;
+  int keys = -1;     // write end of its standard input
+  int console = -1;  // read end of its standard output
+};
+
+// Starts the program in `folder` with `arguments`; standard error goes to the file "stderr" there.
+inline Child startProgram(const fs::path& folder, const std::vector<std::string>& arguments) {
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) std::abort();
+  Child child;
+  child.pid = ::fork();
+  if (child.pid == 0) {
+    const int err = ::open((folder / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (::chdir(folder.c_str()) != 0 || err < 0) _exit(126);
+    ::dup2(in[0], STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
+    std::vector<char*> argv{const_cast<char*>(ARCWEAVE_BINARY)};
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(ARCWEAVE_BINARY, argv.data());
+    _exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  child.keys = in[1];
+  child.console = out[0];
+  return child;
+}
+
+// Reads the console until `wanted` has appeared in it (any text: until it
+// ends); false if it ended first.
+inline bool readConsoleUntil(const Child& child, std::string& console, const std::string& wanted = "") {
+  char bytes[65536];
+  while (wanted.empty() || console.find(wanted) == std::string::npos) {
+    const ssize_t got = ::read(child.console, bytes, sizeof bytes);
+    if (got <= 0) return wanted.empty();
+    console.append(bytes, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+struct Ended {
+  int status = -1;         // exit status, or 128 + signal
+  long peakResidentKb = 0;  // the child's peak resident set size
+};
+
+inline Ended awaitEnd(Child& child) {
+  if (child.keys >= 0) ::close(child.keys);
+  child.keys = -1;
+  int wstatus = 0;
+  rusage usage{};
+  ::wait4(child.pid, &wstatus, 0, &usage);
+  if (child.console >= 0) ::close(child.console);
+  child.console = -1;
+  Ended ended;
+  ended.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  ended.peakResidentKb = usage.ru_maxrss;
+  return ended;
+}
+
+struct Finished {
+  std::string console;
+  int status = -1;
+};
+
+// One whole run with `keys` on standard input.
+inline Finished runProgram(const fs::path& folder, const std::vector<std::string>& arguments,
+                      const std::string& keys = "") {
+  Child child = startProgram(folder, arguments);
+  if (!keys.empty() && ::write(child.keys, keys.data(), keys.size()) < 0) std::abort();
+  ::close(child.keys);
+  child.keys = -1;
+  Finished run;
+  readConsoleUntil(child, run.console);
+  run.status = awaitEnd(child).status;
+  return run;
+}
+
+}  // namespace hostile

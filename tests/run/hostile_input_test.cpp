@@ -1,0 +1,116 @@
+// Hostile input too big to keep in the repository, made at test time: lines
+// of 10 MB and a million blank lines, each of which must leave the path as
+// the same points without them give it; and an input file that is deleted
+// while the overwrite question waits.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <ostream>
+#include <string>
+
+#include "run/hostile_child_process.h"
+
+namespace {
+
+using namespace hostile;
+
+const std::string kClosing = "\r\nPatch file written successfully.\r\nThanks for using ARCWEAVE!\r\n";
+
+// The three-point golden run as a bad line after its first arc leaves it:
+// the farewell gone, the patch union left open.
+std::string threePointConsoleCutAtBadLine() {
+  std::string console = goldenFile("path_three_points", "console");
+  console.resize(console.size() - kClosing.size());
+  return console + "ERROR: unable to parse input line.\r\n";
+}
+
+std::string threePointSceneCutAtBadLine() {
+  std::string scene = goldenFile("path_three_points", "expect/path.inc");
+  scene.resize(scene.size() - std::string("  }\r\n\r\n").size());
+  return scene;
+}
+
+struct HostileFile {
+  const char* name;
+  std::string (*makeInput)();  // made only when the test runs: some are big
+  const char* goldenCase;      // the run it must reproduce; none: cut at a bad line
+};
+
+void PrintTo(const HostileFile& file, std::ostream* out) { *out << file.name; }
+
+class HostileFileRun : public ::testing::TestWithParam<HostileFile> {};
+
+TEST_P(HostileFileRun, GivesThePathOfItsPointsAlone) {
+  const fs::path folder = freshFolder();
+  writeAll(folder / "path.txt", GetParam().makeInput());
+  const Finished run = runProgram(folder, {"path.txt", "path.inc"});
+  if (GetParam().goldenCase) {
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.console, goldenFile(GetParam().goldenCase, "console"));
+    EXPECT_EQ(readAll(folder / "path.inc"), goldenFile(GetParam().goldenCase, "expect/path.inc"));
+  } else {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.console, threePointConsoleCutAtBadLine());
+    EXPECT_EQ(readAll(folder / "path.inc"), threePointSceneCutAtBadLine());
+  }
+  EXPECT_EQ(readAll(folder / "stderr"), "");
+  fs::remove_all(folder);
+}
+
+constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
+
+std::string millionBlankLines() {
+  // CR LF, a lone LF, a lone CR and blanks with commas, a quarter million of each.
+  std::string lines;
+  for (int i = 0; i < 250000; ++i) lines += "\r\n\n\r , ,\r\n";
+  return lines;
+}
+
+// Only the first 255 characters of a line are kept: the third number is cut
+// to 251 zeros, and a line of blanks hides whatever follows them.
+std::string tenMegabyteLines() {
+  return "1 0 " + std::string(kTenMegabytes, '0') + "\r\n0 1 0\r\n-1 0 0\r\n" +
+         std::string(kTenMegabytes, ' ') + "not read\r\n0 -1 0\r\n";
+}
+
+std::string tenMegabyteBadLine() {
+  return "1 0 0\r\n0 1 0\r\n-1 0 0\r\n" + std::string(kTenMegabytes, 'x') + "\r\n0 -1 0\r\n";
+}
+
+std::string pointsAmongMillionsOfBlankLines() {
+  return "1 0 0\r\n" + millionBlankLines() + "0 1 0\r\n-1 0 0\r\n" + millionBlankLines() +
+         "0 -1 0\r\n" + millionBlankLines();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BigInput, HostileFileRun,
+    ::testing::Values(HostileFile{"TenMegabyteLines", tenMegabyteLines, "path_four_points"},
+                      HostileFile{"TenMegabyteBadLine", tenMegabyteBadLine, nullptr},
+                      HostileFile{"MillionBlankLines", pointsAmongMillionsOfBlankLines,
+                                  "path_four_points"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The input is open before the question is asked, so deleting it while the
+// question waits takes nothing from the run.
+TEST(HostileFiles, InputDeletedWhileTheQuestionWaits) {
+  ::signal(SIGPIPE, SIG_IGN);
+  const fs::path folder = freshFolder();
+  writeAll(folder / "path.txt", goldenFile("path_four_points", "given/path.txt"));
+  writeAll(folder / "path.inc", "// an earlier scene\r\n");
+  Child child = startProgram(folder, {"path.txt", "path.inc"});
+  const std::string question = "File path.inc exists. Overwrite (y/n)?\r\n";
+  std::string console;
+  ASSERT_TRUE(readConsoleUntil(child, console, question)) << console;
+  ASSERT_TRUE(fs::remove(folder / "path.txt"));
+  ASSERT_EQ(::write(child.keys, "y", 1), 1);
+  ASSERT_TRUE(readConsoleUntil(child, console));
+  EXPECT_EQ(awaitEnd(child).status, 0);
+  EXPECT_EQ(console, question + goldenFile("path_four_points", "console"));
+  EXPECT_EQ(readAll(folder / "path.inc"), goldenFile("path_four_points", "expect/path.inc"));
+  EXPECT_FALSE(fs::exists(folder / "path.txt"));
+  fs::remove_all(folder);
+}
+
+}  // namespace
