@@ -26,26 +26,47 @@ struct Readable {
 
 TEST(ReadRandomDirective, ReadsFieldsWhereverTheyStand) {
   const Readable cases[] = {
-      {"usual four lines", "5 7 1.5\r\n-1 -2 -3\r\n4 5 6\r\nnext\r\n",
-       {5, 7, 1.5L, {-1, -2, -3}, {4, 5, 6}}, "next\r\n"},
-      {"rest of each field line skipped", "5 7 1.5 9 9\r\n-1 -2 -3 9\r\n4 5 6 x y\r\nnext",
-       {5, 7, 1.5L, {-1, -2, -3}, {4, 5, 6}}, "next"},
-      {"fields over several lines", "5\r\n\r\n 7\r\n\r\n1.5\r\n-1\r\n-2\r\n-3\r\n4\r\n5 6\r\nnext",
-       {5, 7, 1.5L, {-1, -2, -3}, {4, 5, 6}}, "next"},
-      {"lines shared, then skipped after the third field", "5 7\r\n1.5 -1 -2\r\n-3 4 5\r\n6\r\n7 8 9\r\nnext",
-       {5, 7, 1.5L, {-3, 4, 5}, {6, 7, 8}}, "next"},
-      {"tabs and control bytes separate", "5\t7\x01 1.5\n-1\x0b-2 -3\n4 5 6\nnext",
-       {5, 7, 1.5L, {-1, -2, -3}, {4, 5, 6}}, "next"},
-      {"LF-only and CR-only lines", "5 7 1.5\n-1 -2 -3\r4 5 6\nnext",
-       {5, 7, 1.5L, {-1, -2, -3}, {4, 5, 6}}, "next"},
+      {"usual four lines",
+       "5 7 1.5\r\n-1 -2 -3\r\n4 5 6\r\nnext\r\n",
+       {5, 7, 1.5L, {-1, -2, -3}, {4, 5, 6}},
+       "next\r\n"},
+      {"rest of each field line skipped",
+       "5 7 1.5 9 9\r\n-1 -2 -3 9\r\n4 5 6 x y\r\nnext",
+       {5, 7, 1.5L, {-1, -2, -3}, {4, 5, 6}},
+       "next"},
+      {"fields over several lines",
+       "5\r\n\r\n 7\r\n\r\n1.5\r\n-1\r\n-2\r\n-3\r\n4\r\n5 6\r\nnext",
+       {5, 7, 1.5L, {-1, -2, -3}, {4, 5, 6}},
+       "next"},
+      {"lines shared, then skipped after the third field",
+       "5 7\r\n1.5 -1 -2\r\n-3 4 5\r\n6\r\n7 8 9\r\nnext",
+       {5, 7, 1.5L, {-3, 4, 5}, {6, 7, 8}},
+       "next"},
+      {"tabs and control bytes separate",
+       "5\t7\x01 1.5\n-1\x0b-2 -3\n4 5 6\nnext",
+       {5, 7, 1.5L, {-1, -2, -3}, {4, 5, 6}},
+       "next"},
+      {"LF-only and CR-only lines",
+       "5 7 1.5\n-1 -2 -3\r4 5 6\nnext",
+       {5, 7, 1.5L, {-1, -2, -3}, {4, 5, 6}},
+       "next"},
       {"data ends: missing fields read as 0", "5 7", {5, 7, 0, {0, 0, 0}, {0, 0, 0}}, ""},
-      {"Ctrl-Z ends the data", "5 7 1.5\r\n-1 -2\x1a-3\r\n", {5, 7, 1.5L, {-1, -2, 0}, {0, 0, 0}}, ""},
-      {"hexadecimal and signed integers", "+$7FFF $FFFFFFFF 1e1\r\n0 0 0\r\n0 0 0\r\n",
-       {32767, -1, 10, {0, 0, 0}, {0, 0, 0}}, ""},
-      {"32 bytes of an integer converted", std::string(31, '0') + "12345 7 1\r\n0 0 0\r\n0 0 0\r\n",
-       {1, 7, 1, {0, 0, 0}, {0, 0, 0}}, ""},
+      {"Ctrl-Z ends the data",
+       "5 7 1.5\r\n-1 -2\x1a-3\r\n",
+       {5, 7, 1.5L, {-1, -2, 0}, {0, 0, 0}},
+       ""},
+      {"hexadecimal and signed integers",
+       "+$7FFF $FFFFFFFF 1e1\r\n0 0 0\r\n0 0 0\r\n",
+       {32767, -1, 10, {0, 0, 0}, {0, 0, 0}},
+       ""},
+      {"32 bytes of an integer converted",
+       std::string(31, '0') + "12345 7 1\r\n0 0 0\r\n0 0 0\r\n",
+       {1, 7, 1, {0, 0, 0}, {0, 0, 0}},
+       ""},
       {"64 bytes of a real converted",
-       "1 1 2." + std::string(62, '0') + "junk\r\n0 0 0\r\n0 0 0\r\n", {1, 1, 2, {0, 0, 0}, {0, 0, 0}}, ""},
+       "1 1 2." + std::string(62, '0') + "junk\r\n0 0 0\r\n0 0 0\r\n",
+       {1, 1, 2, {0, 0, 0}, {0, 0, 0}},
+       ""},
   };
   for (const Readable& c : cases) {
     SCOPED_TRACE(c.what);
@@ -84,10 +105,14 @@ TEST(ReadRandomDirective, RefusesWhatItCannotUse) {
       {"bad seed", "5 seven 1\r\n0 0 0\r\n1 1 1\r\n"},
       {"bad radius", "5 7 1..0\r\n0 0 0\r\n1 1 1\r\n"},
       {"bad corner coordinate", "5 7 1\r\n0 0 0\r\n1 x 1\r\n"},
-      {"real cut in the middle of its exponent", "5 7 1." + std::string(61, '0') + "e1\r\n0 0 0\r\n1 1 1\r\n"},
+      {"real cut in the middle of its exponent",
+       "5 7 1." + std::string(61, '0') + "e1\r\n0 0 0\r\n1 1 1\r\n"},
       {"no data at all", "", ""},
       {"only blank lines", "\r\n \r\n\t\r\n", ""},
-      {"cut off before its count", "\r\n\x1a" "5 7 1\r\n", ""},
+      {"cut off before its count",
+       "\r\n\x1a"
+       "5 7 1\r\n",
+       ""},
   };
   for (const Unusable& c : cases) {
     SCOPED_TRACE(c.what);
@@ -109,7 +134,9 @@ TEST(RandomFields, MissingFieldReadsAsZeroAndCountsAsRead) {
 }
 
 TEST(RandomFields, AFieldEndsAtTheFirstByteOf32OrLess) {
-  InputFile input = inputFromText("in", "12\x01" "3.5\r\n");
+  InputFile input = inputFromText("in",
+                                  "12\x01"
+                                  "3.5\r\n");
   std::int32_t integer = 0;
   long double real = 0;
   EXPECT_TRUE(readIntegerField(input, integer));

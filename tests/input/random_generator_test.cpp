@@ -8,7 +8,9 @@
 
 namespace {
 
-long double fromState(std::int64_t magnitude) { return std::ldexp(static_cast<long double>(magnitude), -31); }
+long double fromState(std::int64_t magnitude) {
+  return std::ldexp(static_cast<long double>(magnitude), -31);
+}
 
 TEST(RandomGenerator, SeedZeroGivesTheKnownFirstDraws) {
   setRandomSeed(0);

@@ -57,7 +57,8 @@ TEST(RandomPointNear, ReferenceOutsideTheWidenedBoxTakesTheFirstDraw) {
   for (const OutsideCase& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<long double> draws = drawsFromSeed(6);
-    expectSame(randomPointNear(kLow, kHigh, c.reference, c.limit), candidate(draws, 0, kLow, kHigh));
+    expectSame(randomPointNear(kLow, kHigh, c.reference, c.limit),
+               candidate(draws, 0, kLow, kHigh));
     EXPECT_EQ(randomUnit(), draws[3]);
   }
 }
@@ -85,7 +86,8 @@ TEST(RandomPointNear, TakesTheFirstCandidateWithinTheLimit) {
 TEST(RandomPointNear, UnmetLimitEndsWithAnUntestedDraw) {
   const std::vector<long double> draws = drawsFromSeed(3 * 10002 + 1);
   // 1 + 10000 rejected candidates, then the one returned.
-  expectSame(randomPointNear(kLow, kHigh, {2, 0.5L, 20}, 1e-30L), candidate(draws, 10001, kLow, kHigh));
+  expectSame(randomPointNear(kLow, kHigh, {2, 0.5L, 20}, 1e-30L),
+             candidate(draws, 10001, kLow, kHigh));
   EXPECT_EQ(randomUnit(), draws[3 * 10002]);
 }
 

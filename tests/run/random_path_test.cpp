@@ -8,6 +8,7 @@
 
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "scene/run_stop.h"
 
@@ -52,7 +53,8 @@ TEST(GenerateRandomPoints, EachDotIsWrittenTheMomentItIsMade) {
   InputFile input = inputFromText("in", "1 5 -1\r\n-1 -1 -1\r\n1 1 1\r\n");
   TextSink console = fileSink("console", fds[0]);
   TextSink scene = memorySink("scene");
-  generateRandomPoints(path, {}, input, console, scene);  // a negative radius is never met: 501 tries
+  // A negative radius is never met: 501 tries, 50 dots.
+  generateRandomPoints(path, {}, input, console, scene);
   flushText(console);
   ::close(fds[0]);
 
@@ -63,17 +65,19 @@ TEST(GenerateRandomPoints, EachDotIsWrittenTheMomentItIsMade) {
   ::close(fds[1]);
   ASSERT_EQ(writes.size(), 51u);
   for (std::size_t i = 0; i < 50; ++i) EXPECT_EQ(writes[i], ".") << "write " << i;
-  EXPECT_EQ(writes[50].rfind("\r\nWARNING: Unable to meet maximum radius specification.\r\n", 0), 0u);
+  EXPECT_EQ(writes[50].rfind("\r\nWARNING: Unable to meet maximum radius specification.\r\n", 0),
+            0u);
 }
 
 TEST(GenerateRandomPoints, UnmetRadiusEndsWithTheWarningBlockThenTheEcho) {
   const Outcome out = runDirective("2 5 -1\r\n-1 -1 -1\r\n1 1 1\r\n");
   const std::string dots(50, '.');
-  const std::string pattern = dots +
-                              "\r\nWARNING: Unable to meet maximum radius specification.\r\n"
-                              "         Radius used: *[0-9]+\\.[0-9]{6}\r\n"
-                              "Random control point:  x: *-?[0-9]+\\.[0-9]{6} y: *-?[0-9]+\\.[0-9]{6}"
-                              " z: *-?[0-9]+\\.[0-9]{6}\r\n";
+  const std::string pattern =
+      dots +
+      "\r\nWARNING: Unable to meet maximum radius specification.\r\n"
+      "         Radius used: *[0-9]+\\.[0-9]{6}\r\n"
+      "Random control point:  x: *-?[0-9]+\\.[0-9]{6} y: *-?[0-9]+\\.[0-9]{6}"
+      " z: *-?[0-9]+\\.[0-9]{6}\r\n";
   EXPECT_TRUE(std::regex_match(out.console, std::regex("(" + pattern + "){2}"))) << out.console;
 }
 
