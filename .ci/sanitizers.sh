@@ -16,10 +16,10 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 failed=0
 
-# name, then the extra configure arguments
+# name, ctest's extra arguments, then the configure arguments
 run_suite() {
-  local name="$1"
-  shift
+  local name="$1" select="$2"
+  shift 2
   local dir="${prefix}-${name}"
   local log="${dir}/ci-suite.log"
   local started=$SECONDS
@@ -30,7 +30,8 @@ run_suite() {
     failed=1
     return
   fi
-  if ctest --test-dir "$dir" -j"$jobs" --output-on-failure >>"$log" 2>&1; then
+  # shellcheck disable=SC2086
+  if ctest --test-dir "$dir" -j"$jobs" --output-on-failure $select >>"$log" 2>&1; then
     echo "[$name] $(grep -E 'tests passed' "$log" | tail -n 1) ($((SECONDS - started)) s)"
   else
     echo "[$name] tests FAILED; failures from $log:"
@@ -39,7 +40,9 @@ run_suite() {
   fi
 }
 
-run_suite asan -DCMAKE_BUILD_TYPE=Debug -DARCWEAVE_SANITIZE=ON
-run_suite O0 -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g"
+# The soak's memory bound is the program's own, not the sanitizers' shadow
+# memory, and under them it would take minutes: the unoptimised build runs it.
+run_suite asan "-LE soak" -DCMAKE_BUILD_TYPE=Debug -DARCWEAVE_SANITIZE=ON
+run_suite O0 "" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g"
 
 exit "$failed"

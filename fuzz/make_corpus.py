@@ -5,11 +5,12 @@ run_program: each case's control-point file behind one byte of option bits
 (1: -t, 2: -p, 4: -c), as the target reads it. point_line: the files as they
 are. number_syntax: every distinct token of them, plus the number forms that
 sit on the syntax's edges. Files are named by the SHA-1 of their bytes, as
-libFuzzer names what it adds, so reruns leave unchanged seeds alone.
+libFuzzer names what it adds. The three folders are made afresh each time.
 """
 import hashlib
 import pathlib
 import re
+import shutil
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -48,6 +49,8 @@ def store(target, data):
 
 
 def main():
+    for target in ("run_program", "point_line", "number_syntax"):
+        shutil.rmtree(CORPUS / target, ignore_errors=True)
     tokens = set(EDGE_NUMBERS)
     for case in sorted(p for p in CASES.iterdir() if p.is_dir()):
         data, options = case_input(case)
