@@ -1,5 +1,8 @@
 // ARCWEAVE's entry point: runs the stages and turns a stop into the exit status.
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <string>
@@ -9,7 +12,20 @@
 #include "scene/run_stop.h"
 #include "scene/text_sink.h"
 
+namespace {
+
+// A standard stream that was closed would be the first file opened, and the
+// console would then write into the scene file. Held by a /dev/null that
+// cannot be written, it still fails like the closed stream it stands for.
+void holdClosedStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) ::open("/dev/null", O_RDONLY);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  holdClosedStandardStreams();
   TextSink console = fileSink("standard output", STDOUT_FILENO);
   console.flushEachLine = ::isatty(STDOUT_FILENO) == 1;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
