@@ -4,7 +4,9 @@
 // while the overwrite question waits.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ostream>
@@ -110,6 +112,35 @@ TEST(HostileFiles, InputDeletedWhileTheQuestionWaits) {
   EXPECT_EQ(console, question + goldenFile("path_four_points", "console"));
   EXPECT_EQ(readAll(folder / "path.inc"), goldenFile("path_four_points", "expect/path.inc"));
   EXPECT_FALSE(fs::exists(folder / "path.txt"));
+  fs::remove_all(folder);
+}
+
+// With standard input and output closed, the files opened first would take
+// descriptors 0 and 1, and the console would then write into the scene file.
+// A closed console must stay a console that cannot be written.
+TEST(HostileFiles, ClosedStandardStreamsKeepTheConsoleOutOfTheSceneFile) {
+  const fs::path folder = freshFolder();
+  std::string input;
+  for (int i = 0; i < 5000; ++i) input += goldenFile("path_four_points", "given/path.txt");
+  writeAll(folder / "path.txt", input);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int err = ::open((folder / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (::chdir(folder.c_str()) != 0 || err < 0 || ::dup2(err, STDERR_FILENO) < 0) _exit(126);
+    ::close(STDIN_FILENO);
+    ::close(STDOUT_FILENO);
+    ::execl(ARCWEAVE_BINARY, ARCWEAVE_BINARY, "path.txt", "path.inc", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(readAll(folder / "stderr"), "arcweave: cannot write standard output: Bad file descriptor\n");
+  const std::string scene = readAll(folder / "path.inc");
+  EXPECT_EQ(scene.find("Joining points:"), std::string::npos);
+  EXPECT_EQ(scene.find("Control point"), std::string::npos);
   fs::remove_all(folder);
 }
 
