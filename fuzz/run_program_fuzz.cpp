@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,9 +51,13 @@ const Workspace& workspace() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/arcweave-fuzz-XXXXXX";
     if (!::mkdtemp(pattern.data())) fail("cannot make a temporary folder");
+    // A parameter that starts with "/" is an option, so the files are named
+    // relative to the working folder.
+    const std::string folder = std::filesystem::relative(pattern).string();
     Workspace w;
-    w.inputPath = pattern + "/path.txt";
-    w.scenePath = pattern + "/path.inc";
+    w.inputPath = folder + "/path.txt";
+    w.scenePath = folder + "/path.inc";
+    if (w.inputPath[0] == '-') fail("the temporary folder's name reads as an option");
     w.keyboard = ::open("/dev/null", O_RDONLY);
     return w;
   }();
