@@ -1,11 +1,13 @@
 // Time of one writeNumber call in the two forms the program uses: 12/6 for
-// coordinates, radii and angles, 6/3 for the bounding-box terms.
+// coordinates, radii and angles, 6/3 for the bounding-box terms; and, for
+// scale, the slow reference the tests check it against, on the same values.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
 #include "scene/write_number.h"
+#include "scene/write_number_reference.h"
 
 namespace {
 
@@ -43,5 +45,22 @@ void BM_WriteNumberBoxTerm(benchmark::State& state) { runForm(state, 6, 3); }
 
 BENCHMARK(BM_WriteNumberCoordinate);
 BENCHMARK(BM_WriteNumberBoxTerm);
+
+void runReference(benchmark::State& state, int width, int decimals) {
+  const std::vector<long double> values = typicalValues();
+  std::size_t next = 0;
+  for (auto _ : state) {
+    std::string text = write_number_reference::referenceFormat(values[next], width, decimals);
+    benchmark::DoNotOptimize(text.data());
+    next = (next + 1) % values.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ReferenceCoordinate(benchmark::State& state) { runReference(state, 12, 6); }
+void BM_ReferenceBoxTerm(benchmark::State& state) { runReference(state, 6, 3); }
+
+BENCHMARK(BM_ReferenceCoordinate);
+BENCHMARK(BM_ReferenceBoxTerm);
 
 }  // namespace
