@@ -10,8 +10,12 @@ std::uint32_t randomSeed = 0;
 
 void setRandomSeed(std::uint32_t seed) { randomSeed = seed; }
 
+std::uint32_t randomState() { return randomSeed; }
+
+void setRandomState(std::uint32_t state) { randomSeed = state; }
+
 long double randomUnit() {
-  randomSeed = randomSeed * 134775813u + 1u;  // unsigned arithmetic wraps mod 2^32
+  randomSeed = randomSeed * kRandomMultiplier + kRandomIncrement;  // wraps mod 2^32
   // Widened first: the state 2^31 reads as -2^31, whose magnitude has no 32-bit form.
   const std::int64_t signedState = static_cast<std::int32_t>(randomSeed);
   const std::int64_t magnitude = signedState < 0 ? -signedState : signedState;
