@@ -426,29 +426,38 @@ char* digitsBefore(char* end, std::uint64_t value) {
 // The fixed form of `units` units of 10^-decimals (at most 10^18): the point
 // before the last `decimals` digits, a zero before it where the integer part
 // has none. Written backwards into a buffer already blank, so that the
-// field's padding costs nothing.
-void writeUnits(TextSink& sink, bool negative, std::uint64_t units, int width, int decimals) {
+// field's padding costs nothing. The two forms the program uses get their
+// own copies, whose divisions by constants the compiler turns into products.
+template <int kDecimals>
+void writeUnitsIn(TextSink& sink, bool negative, std::uint64_t units, int width, int decimals) {
   char text[kFastWidthLimit + 48];  // sign, 19 integer digits, point, 18 decimals
   std::memset(text, ' ', sizeof text);
   char* const end = text + sizeof text;
   char* first = end;
+  const int places = kDecimals >= 0 ? kDecimals : decimals;
   std::uint64_t integerPart = units;
-  if (decimals > 0) {
-    const auto d = static_cast<std::size_t>(decimals);
-    integerPart = divideByPowerOfTen(units, d);
+  if (places > 0) {
+    const auto d = static_cast<std::size_t>(places);
+    integerPart = kDecimals >= 0 ? units / kPowersOfTen[d] : divideByPowerOfTen(units, d);
     std::uint64_t fractionPart = units - integerPart * kPowersOfTen[d];
-    for (int i = 0; i < decimals / 2; ++i) {
+    for (int i = 0; i < places / 2; ++i) {
       first -= 2;
       std::memcpy(first, kDigitPairs + 2 * (fractionPart % 100), 2);
       fractionPart /= 100;
     }
-    if (decimals % 2 != 0) *--first = static_cast<char>('0' + fractionPart);
+    if (places % 2 != 0) *--first = static_cast<char>('0' + fractionPart);
     *--first = '.';
   }
   first = digitsBefore(first, integerPart);
   if (negative) *--first = '-';
   if (end - first < width) first = end - width;
   writeText(sink, std::string_view(first, static_cast<std::size_t>(end - first)));
+}
+
+void writeUnits(TextSink& sink, bool negative, std::uint64_t units, int width, int decimals) {
+  if (decimals == 6) return writeUnitsIn<6>(sink, negative, units, width, decimals);
+  if (decimals == 3) return writeUnitsIn<3>(sink, negative, units, width, decimals);
+  writeUnitsIn<-1>(sink, negative, units, width, decimals);
 }
 
 // The fixed form from D, for numbers too long for the first path. The
