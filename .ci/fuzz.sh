@@ -30,9 +30,9 @@ fi
 
 mkdir -p "$dir"
 log="$dir/ci-build.log"
-if ! cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+if ! cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DARCWEAVE_FUZZ=ON -DBUILD_TESTING=OFF >"$log" 2>&1 ||
-   ! ninja -C "$dir" "${targets[@]/#/fuzz_}" >>"$log" 2>&1; then
+   ! cmake --build "$dir" -j"$(nproc)" --target "${targets[@]/#/fuzz_}" >>"$log" 2>&1; then
   echo "[fuzz] build FAILED; last lines of $log:"
   tail -n 30 "$log"
   exit 1

@@ -24,7 +24,7 @@ run_suite() {
   local log="${dir}/ci-suite.log"
   local started=$SECONDS
   mkdir -p "$dir"
-  if ! cmake -S . -B "$dir" -G Ninja "$@" >"$log" 2>&1 || ! ninja -C "$dir" >>"$log" 2>&1; then
+  if ! cmake -S . -B "$dir" "$@" >"$log" 2>&1 || ! cmake --build "$dir" -j"$jobs" >>"$log" 2>&1; then
     echo "[$name] build FAILED; last lines of $log:"
     tail -n 30 "$log"
     failed=1
