@@ -17,7 +17,7 @@ void runDirective(benchmark::State& state, const std::string& directive) {
     TextSink console = memorySink("console");
     TextSink scene = memorySink("scene");
     generateRandomPoints(path, RunOptions{}, input, console, scene);
-    benchmark::DoNotOptimize(scene.buffer.data());
+    benchmark::DoNotOptimize(scene.pending.bytes.get());
     benchmark::ClobberMemory();
   }
 }

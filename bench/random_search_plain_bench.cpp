@@ -41,7 +41,7 @@ Output runProgram() {
   TextSink console = memorySink("console");
   TextSink scene = memorySink("scene");
   generateRandomPoints(path, RunOptions{}, input, console, scene);
-  return {console.buffer, scene.buffer};
+  return {std::string(sinkText(console)), std::string(sinkText(scene))};
 }
 
 // ---- The plain transcription -----------------------------------------------------
@@ -110,7 +110,7 @@ Output runPlain() {
     echoPoint(console, "Random control point: ", candidate);
     emitArc(path, options, scene, path.currentPoint, candidate, path.currentPoint);
   }
-  return {console.buffer, scene.buffer};
+  return {std::string(sinkText(console)), std::string(sinkText(scene))};
 }
 
 // ---- Benchmarks ------------------------------------------------------------------

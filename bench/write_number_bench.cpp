@@ -29,14 +29,13 @@ std::vector<long double> typicalValues() {
 void runForm(benchmark::State& state, int width, int decimals) {
   const std::vector<long double> values = typicalValues();
   TextSink sink = memorySink("bench");
-  sink.buffer.reserve(1 << 20);
   std::size_t next = 0;
   for (auto _ : state) {
     writeNumber(sink, values[next], width, decimals);
     next = (next + 1) % values.size();
-    if (sink.buffer.size() > (1 << 19)) sink.buffer.clear();
+    if (sink.pending.size > (1 << 19)) sink.pending.size = 0;
   }
-  benchmark::DoNotOptimize(sink.buffer.data());
+  benchmark::DoNotOptimize(sink.pending.bytes.get());
   state.SetItemsProcessed(state.iterations());
 }
 

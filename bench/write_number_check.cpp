@@ -21,7 +21,7 @@ namespace {
 std::string programFormat(long double value, int width, int decimals) {
   TextSink sink = memorySink("check");
   writeNumber(sink, value, width, decimals);
-  return sink.buffer;
+  return std::string(sinkText(sink));
 }
 
 // The reference's value classes, and two more where the program's own

@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const RunStop& thrown) {
     stop = thrown;
   }
-  const std::string& out = console.buffer;
+  const std::string& out = std::string(sinkText(console));
   const std::string scene = readWhole(w.scenePath);
 
   if (!stop.report.empty()) fail("a failure report where nothing can fail");

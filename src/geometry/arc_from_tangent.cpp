@@ -32,9 +32,10 @@ void fitArcFromTangent(Vector start, Vector end, ArcSegment& arc) {
   arc.angleX = angles.angleX;
   arc.angleY = angles.angleY;
 
-  const Vector q0 = toPlaneFrame(start, angles.angleX, angles.angleY);
-  const Vector q1 = toPlaneFrame(end, angles.angleX, angles.angleY);
-  const Vector tangent = toPlaneFrame(arc.startTangent, angles.angleX, angles.angleY);
+  const PlaneFrame frame = planeFrame(angles.angleX, angles.angleY);
+  const Vector q0 = toPlaneFrame(start, frame);
+  const Vector q1 = toPlaneFrame(end, frame);
+  const Vector tangent = toPlaneFrame(arc.startTangent, frame);
   const Vector centre = centreFromTangent(q0, q1, tangent);
   arc.centre = centre;
   arc.majorRadius = distance(q0, centre);

@@ -40,9 +40,10 @@ void fitArcThroughPoints(Vector p0, Vector p1, Vector p2, ArcSegment& arc) {
   arc.angleX = angles.angleX;
   arc.angleY = angles.angleY;
 
-  const Vector q0 = toPlaneFrame(p0, angles.angleX, angles.angleY);
-  const Vector q1 = toPlaneFrame(p1, angles.angleX, angles.angleY);
-  const Vector q2 = toPlaneFrame(p2, angles.angleX, angles.angleY);
+  const PlaneFrame frame = planeFrame(angles.angleX, angles.angleY);
+  const Vector q0 = toPlaneFrame(p0, frame);
+  const Vector q1 = toPlaneFrame(p1, frame);
+  const Vector q2 = toPlaneFrame(p2, frame);
   const Vector centre = centreThroughPoints(q0, q1, q2);
   arc.centre = centre;
   arc.majorRadius = distance(q0, centre);

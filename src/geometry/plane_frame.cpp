@@ -26,7 +26,15 @@ PlaneAngles planeAngles(Vector n) {
 }
 
 Vector toPlaneFrame(Vector v, long double angleX, long double angleY) {
-  return rotateY(rotateX(v, angleX), angleY);
+  return toPlaneFrame(v, planeFrame(angleX, angleY));
+}
+
+PlaneFrame planeFrame(long double angleX, long double angleY) {
+  return {turnBy(angleX), turnBy(angleY)};
+}
+
+Vector toPlaneFrame(Vector v, const PlaneFrame& frame) {
+  return rotateY(rotateX(v, frame.intoX), frame.intoY);
 }
 
 Vector fromPlaneFrame(Vector v, long double angleX, long double angleY) {

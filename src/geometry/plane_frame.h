@@ -15,6 +15,13 @@ struct PlaneAngles {
 // normal gives a frame equal to the world.
 PlaneAngles planeAngles(Vector n);
 Vector toPlaneFrame(Vector v, long double angleX, long double angleY);
+// The same turns for many vectors: the frame's sines and cosines worked out once.
+struct PlaneFrame {
+  Turn intoX;
+  Turn intoY;
+};
+PlaneFrame planeFrame(long double angleX, long double angleY);
+Vector toPlaneFrame(Vector v, const PlaneFrame& frame);
 Vector fromPlaneFrame(Vector v, long double angleX, long double angleY);
 
 // Unnormalised tangent (1, -1/m, 0) at q, m being the slope of the radius

@@ -15,15 +15,21 @@ void normalize(Vector& v) {
   v.z /= length;
 }
 
-Vector rotateX(Vector v, long double angle) {
-  const long double s = std::sin(angle);
-  const long double c = std::cos(angle);
+Turn turnBy(long double angle) { return {std::sin(angle), std::cos(angle)}; }
+
+Vector rotateX(Vector v, long double angle) { return rotateX(v, turnBy(angle)); }
+
+Vector rotateX(Vector v, Turn turn) {
+  const long double s = turn.sine;
+  const long double c = turn.cosine;
   return {v.x, v.y * c + v.z * s, -v.y * s + v.z * c};
 }
 
-Vector rotateY(Vector v, long double angle) {
-  const long double s = std::sin(angle);
-  const long double c = std::cos(angle);
+Vector rotateY(Vector v, long double angle) { return rotateY(v, turnBy(angle)); }
+
+Vector rotateY(Vector v, Turn turn) {
+  const long double s = turn.sine;
+  const long double c = turn.cosine;
   return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
 }
 

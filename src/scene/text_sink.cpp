@@ -10,10 +10,18 @@
 namespace {
 
 constexpr std::size_t kWorkingSize = 1 << 16;
+constexpr std::size_t kFirstMemorySize = 1 << 10;
+
+void reserveText(TextSink& sink, std::size_t capacity) {
+  auto bytes = std::make_unique<char[]>(capacity);
+  if (sink.pending.size > 0) std::memcpy(bytes.get(), sink.pending.bytes.get(), sink.pending.size);
+  sink.pending.bytes = std::move(bytes);
+  sink.pending.capacity = capacity;
+}
 
 [[noreturn]] void failWrite(TextSink& sink, int error) {
   sink.failed = true;
-  sink.buffer.clear();
+  sink.pending.size = 0;
   sink.lineMarks.clear();
   throw RunStop{kExitFailure, "arcweave: cannot write " + sink.name + ": " + std::strerror(error)};
 }
@@ -23,6 +31,7 @@ constexpr std::size_t kWorkingSize = 1 << 16;
 TextSink memorySink(std::string name) {
   TextSink sink;
   sink.name = std::move(name);
+  reserveText(sink, kFirstMemorySize);
   return sink;
 }
 
@@ -30,21 +39,24 @@ TextSink fileSink(std::string name, int fd) {
   TextSink sink;
   sink.name = std::move(name);
   sink.fd = fd;
-  sink.buffer.reserve(kWorkingSize + 4096);
+  // Room for a full working size plus the arc object that crosses it.
+  reserveText(sink, 2 * kWorkingSize);
   return sink;
 }
 
-void writeText(TextSink& sink, std::string_view text) { sink.buffer.append(text); }
-
-void writeChar(TextSink& sink, char c) { sink.buffer.push_back(c); }
+void growText(TextSink& sink, std::size_t more) {
+  std::size_t capacity = sink.pending.capacity > 0 ? sink.pending.capacity : kFirstMemorySize;
+  while (capacity - sink.pending.size < more) capacity *= 2;
+  reserveText(sink, capacity);
+}
 
 namespace {
 
-std::uint64_t produced(const TextSink& sink) { return sink.accepted + sink.buffer.size(); }
+std::uint64_t produced(const TextSink& sink) { return sink.accepted + sink.pending.size; }
 
 void markLine(TextSink& sink) {
   if (sink.orderedAfter && sink.fd >= 0)
-    sink.lineMarks.emplace_back(sink.buffer.size(), produced(*sink.orderedAfter));
+    sink.lineMarks.emplace_back(sink.pending.size, produced(*sink.orderedAfter));
 }
 
 // How much of an ordered sink's buffer came before the other sink's failure.
@@ -59,30 +71,24 @@ std::size_t lengthBeforeFailure(const TextSink& sink) {
 
 }  // namespace
 
-void endLine(TextSink& sink) {
-  sink.buffer.append("\r\n", 2);
+void finishLine(TextSink& sink) {
   markLine(sink);
   if (sink.flushEachLine) flushText(sink);
 }
 
-void writeLine(TextSink& sink, std::string_view text) {
-  writeText(sink, text);
-  endLine(sink);
-}
-
 void flushText(TextSink& sink) {
   if (sink.failed) {
-    sink.buffer.clear();
+    sink.pending.size = 0;
     return;
   }
   if (sink.fd < 0) return;
-  std::size_t left = sink.buffer.size();
+  std::size_t left = sink.pending.size;
   if (TextSink* first = sink.orderedAfter) {
     markLine(sink);
     if (!first->failed) flushText(*first);
     if (first->failed) left = lengthBeforeFailure(sink);
   }
-  const char* data = sink.buffer.data();
+  const char* data = sink.pending.bytes.get();
   while (left > 0) {
     const ssize_t written = ::write(sink.fd, data, left);
     if (written < 0) {
@@ -94,12 +100,12 @@ void flushText(TextSink& sink) {
     left -= static_cast<std::size_t>(written);
     sink.accepted += static_cast<std::uint64_t>(written);
   }
-  sink.buffer.clear();
+  sink.pending.size = 0;
   sink.lineMarks.clear();
 }
 
 void flushIfFull(TextSink& sink) {
-  if (sink.buffer.size() >= kWorkingSize) flushText(sink);
+  if (sink.pending.size >= kWorkingSize) flushText(sink);
 }
 
 void closeText(TextSink& sink) {

@@ -4,35 +4,70 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+// Bytes written but not yet handed to the system. The scene writers make
+// many small appends of known length; kept inline, they cost a few moves each.
+struct TextBuffer {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  std::size_t capacity = 0;
+};
+
 struct TextSink {
   std::string name;            // how a failure report names it
-  int fd = -1;                 // -1: nothing is written out; `buffer` keeps it all
+  int fd = -1;                 // -1: nothing is written out; `pending` keeps it all
   bool flushEachLine = false;  // a console on a terminal shows every line at once
   bool failed = false;         // after a failed write nothing more goes out
-  std::string buffer;
+  TextBuffer pending;
   std::uint64_t accepted = 0;  // bytes the system has taken so far
   // The console is ordered after the scene file: its bytes reach the system
   // only after every scene byte produced before them, and once the scene file
   // has failed, only its lines that came before the failed scene byte go out.
   TextSink* orderedAfter = nullptr;
-  // For an ordered sink: (end of a line in `buffer`, bytes the other sink had produced then).
+  // For an ordered sink: (end of a line in `pending`, bytes the other sink had produced then).
   std::vector<std::pair<std::size_t, std::uint64_t>> lineMarks;
 };
 
 TextSink memorySink(std::string name);
 TextSink fileSink(std::string name, int fd);
 
-void writeText(TextSink& sink, std::string_view text);
-void writeChar(TextSink& sink, char c);
+// What has been written and not yet flushed: for a memory sink, everything.
+inline std::string_view sinkText(const TextSink& sink) {
+  return {sink.pending.bytes.get(), sink.pending.size};
+}
+
+// Makes room for `more` bytes.
+void growText(TextSink& sink, std::size_t more);
+// The rest of a line end: its mark for an ordered sink, its flush on a terminal.
+void finishLine(TextSink& sink);
+
+inline void writeText(TextSink& sink, std::string_view text) {
+  if (text.empty()) return;
+  TextBuffer& buffer = sink.pending;
+  if (buffer.capacity - buffer.size < text.size()) growText(sink, text.size());
+  std::memcpy(buffer.bytes.get() + buffer.size, text.data(), text.size());
+  buffer.size += text.size();
+}
+
+inline void writeChar(TextSink& sink, char c) { writeText(sink, std::string_view(&c, 1)); }
+
 // Ends a line with carriage return and line feed.
-void endLine(TextSink& sink);
+inline void endLine(TextSink& sink) {
+  writeText(sink, "\r\n");
+  if (sink.orderedAfter || sink.flushEachLine) finishLine(sink);
+}
+
 // A whole line: the text, then the line end.
-void writeLine(TextSink& sink, std::string_view text);
+inline void writeLine(TextSink& sink, std::string_view text) {
+  writeText(sink, text);
+  endLine(sink);
+}
 
 // Hands the buffer to the system. A failure marks the sink failed and throws
 // RunStop with status 1 and a report naming the sink and the system's reason.

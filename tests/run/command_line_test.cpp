@@ -28,7 +28,7 @@ Parsed parse(const std::vector<std::string>& arguments) {
     parsed.status = stop.status;
     EXPECT_EQ(stop.report, "") << "a refused command line says nothing on standard error";
   }
-  parsed.console = console.buffer;
+  parsed.console = std::string(sinkText(console));
   return parsed;
 }
 
@@ -139,7 +139,7 @@ TEST(CommandLine, ShowUsageWritesTheEighteenLinesAndStops) {
   } catch (const RunStop& stop) {
     EXPECT_EQ(stop.status, kExitUsage);
   }
-  EXPECT_EQ(console.buffer, kUsageText);
+  EXPECT_EQ(std::string(sinkText(console)), kUsageText);
 }
 
 }  // namespace

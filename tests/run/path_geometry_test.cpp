@@ -114,7 +114,7 @@ std::string runPath(const std::string& input, const RunOptions& options) {
   PathState path;
   runFirstSegment(path, options, file, console, scene);
   runPathLoop(path, options, file, console, scene);
-  return scene.buffer;
+  return std::string(sinkText(scene));
 }
 
 // A wandering path whose steps turn by moderate angles, so no arc is nearly straight.

@@ -33,8 +33,8 @@ Outcome runDirective(const std::string& parameters, const RunOptions& options = 
   TextSink console = memorySink("console");
   TextSink scene = memorySink("scene");
   generateRandomPoints(out.path, options, input, console, scene);
-  out.console = console.buffer;
-  out.scene = scene.buffer;
+  out.console = std::string(sinkText(console));
+  out.scene = std::string(sinkText(scene));
   return out;
 }
 
@@ -124,8 +124,8 @@ TEST(GenerateRandomPoints, UnusableDirectiveStopsTheRunAfterReadingIt) {
     EXPECT_EQ(stop.status, kExitFailure);
     EXPECT_EQ(stop.report, "");
   }
-  EXPECT_EQ(console.buffer, "ERROR: unable to parse random path directive.\r\n");
-  EXPECT_EQ(scene.buffer, "arcs so far\r\n");
+  EXPECT_EQ(std::string(sinkText(console)), "ERROR: unable to parse random path directive.\r\n");
+  EXPECT_EQ(std::string(sinkText(scene)), "arcs so far\r\n");
   EXPECT_TRUE(path.points.empty());
   EXPECT_TRUE(atEndOfData(input));  // closed
 }

@@ -85,7 +85,7 @@ class RunFilesTest : public ::testing::Test {
       opened.status = stop.status;
       opened.report = stop.report;
     }
-    opened.console = console.buffer;
+    opened.console = std::string(sinkText(console));
   }
 
   std::string at(const char* name) const { return (dir / name).string(); }

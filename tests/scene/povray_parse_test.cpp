@@ -48,7 +48,7 @@ std::string includeFile() {
                         threeQuarters.endTangent);
 
   writeSceneClosing(scene, options, ControlPointList{{1, 0, 0}, {0, 1, 0}, {1, 2, 0}});
-  return scene.buffer;
+  return std::string(sinkText(scene));
 }
 
 // The including scene supplies the colours, as a user's scene would.

@@ -46,7 +46,7 @@ const std::string kCylinderDeclarations = lines({
 std::string header(const RunOptions& options) {
   TextSink sink = memorySink("scene");
   writeSceneHeader(sink, options);
-  return sink.buffer;
+  return std::string(sinkText(sink));
 }
 
 RunOptions withOptions(bool points, bool cylinders, const char* name = "Torus_Patch") {
@@ -94,14 +94,14 @@ TEST(SceneClosing, WithoutPointsEndsWithAnEmptyLine) {
   TextSink sink = memorySink("scene");
   const ControlPointList points{{1, 2, 3}, {4, 5, 6}};
   writeSceneClosing(sink, withOptions(false, true), points);
-  EXPECT_EQ(sink.buffer, lines({"  }", ""}));
+  EXPECT_EQ(std::string(sinkText(sink)), lines({"  }", ""}));
 }
 
 TEST(SceneClosing, PointsBlockListsEveryPointInOrder) {
   TextSink sink = memorySink("scene");
   const ControlPointList points{{1, 0.5L, -0.0L}, {-2.5L, 1e10L, 0.0000007L}, {0, 0, 0}};
   writeSceneClosing(sink, withOptions(true, false), points);
-  EXPECT_EQ(sink.buffer,
+  EXPECT_EQ(std::string(sinkText(sink)),
             lines({
                 "  }",
                 "",

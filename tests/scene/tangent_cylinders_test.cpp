@@ -11,7 +11,7 @@ namespace {
 std::string cylinders(Vector startTangent, Vector endTangent) {
   TextSink sink = memorySink("scene");
   writeTangentCylinders(sink, {1, 0.5L, 0.5L}, startTangent, {2.5L, 2, 0.5L}, endTangent);
-  return sink.buffer;
+  return std::string(sinkText(sink));
 }
 
 std::string directionLine(const char* components) {

@@ -35,7 +35,7 @@ const Vector kEnd{2.5L, 2, 0.5L};
 std::vector<std::string> torusLines(const ArcSegment& arc, std::string_view name = "Torus_Patch") {
   TextSink sink = memorySink("scene");
   writeTorusArc(sink, kStart, kEnd, arc, name);
-  return splitLines(sink.buffer);
+  return splitLines(std::string(sinkText(sink)));
 }
 
 TEST(TorusArc, ExampleObject) {

@@ -16,7 +16,7 @@ using namespace write_number_reference;
 std::string programFormat(long double value, int width, int decimals) {
   TextSink sink = memorySink("test");
   writeNumber(sink, value, width, decimals);
-  return sink.buffer;
+  return std::string(sinkText(sink));
 }
 
 TEST(WriteNumberReference, ReferenceAgreesOnItsOwnExamples) {

@@ -13,7 +13,7 @@ namespace {
 std::string formatted(long double value, int width, int decimals) {
   TextSink sink = memorySink("test");
   writeNumber(sink, value, width, decimals);
-  return sink.buffer;
+  return std::string(sinkText(sink));
 }
 
 struct NumberCase {
@@ -143,7 +143,7 @@ TEST(WriteNumber, AppendsToWhatIsThere) {
   writeNumber(sink, 1, 12, 6);
   writeNumber(sink, -1, 6, 3);
   writeText(sink, ">");
-  EXPECT_EQ(sink.buffer, "<    1.000000-1.000>");
+  EXPECT_EQ(std::string(sinkText(sink)), "<    1.000000-1.000>");
 }
 
 }  // namespace
