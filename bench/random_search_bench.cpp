@@ -5,6 +5,7 @@
 #include <string>
 
 #include "run/random_path.h"
+#include "sink_text.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void runDirective(benchmark::State& state, const std::string& directive) {
     TextSink console = memorySink("console");
     TextSink scene = memorySink("scene");
     generateRandomPoints(path, RunOptions{}, input, console, scene);
-    benchmark::DoNotOptimize(scene.pending.bytes.get());
+    benchmark::DoNotOptimize(benchSinkSize(scene));
     benchmark::ClobberMemory();
   }
 }

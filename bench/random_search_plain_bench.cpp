@@ -14,6 +14,7 @@
 #include "run/path_state.h"
 #include "run/random_path.h"
 #include "scene/write_number.h"
+#include "sink_text.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ Output runProgram() {
   TextSink console = memorySink("console");
   TextSink scene = memorySink("scene");
   generateRandomPoints(path, RunOptions{}, input, console, scene);
-  return {std::string(sinkText(console)), std::string(sinkText(scene))};
+  return {benchSinkText(console), benchSinkText(scene)};
 }
 
 // ---- The plain transcription -----------------------------------------------------
@@ -110,7 +111,7 @@ Output runPlain() {
     echoPoint(console, "Random control point: ", candidate);
     emitArc(path, options, scene, path.currentPoint, candidate, path.currentPoint);
   }
-  return {std::string(sinkText(console)), std::string(sinkText(scene))};
+  return {benchSinkText(console), benchSinkText(scene)};
 }
 
 // ---- Benchmarks ------------------------------------------------------------------

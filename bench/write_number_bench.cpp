@@ -8,6 +8,7 @@
 
 #include "scene/write_number.h"
 #include "scene/write_number_reference.h"
+#include "sink_text.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ void runForm(benchmark::State& state, int width, int decimals) {
   for (auto _ : state) {
     writeNumber(sink, values[next], width, decimals);
     next = (next + 1) % values.size();
-    if (sink.pending.size > (1 << 19)) sink.pending.size = 0;
+    if (benchSinkSize(sink) > (1 << 19)) benchSinkClear(sink);
   }
-  benchmark::DoNotOptimize(sink.pending.bytes.get());
+  benchmark::DoNotOptimize(benchSinkSize(sink));
   state.SetItemsProcessed(state.iterations());
 }
 

@@ -15,13 +15,14 @@
 
 #include "scene/write_number.h"
 #include "scene/write_number_reference.h"
+#include "sink_text.h"
 
 namespace {
 
 std::string programFormat(long double value, int width, int decimals) {
   TextSink sink = memorySink("check");
   writeNumber(sink, value, width, decimals);
-  return std::string(sinkText(sink));
+  return benchSinkText(sink);
 }
 
 // The reference's value classes, and two more where the program's own
