@@ -16,8 +16,5 @@ void setRandomState(std::uint32_t state) { randomSeed = state; }
 
 long double randomUnit() {
   randomSeed = randomSeed * kRandomMultiplier + kRandomIncrement;  // wraps mod 2^32
-  // Widened first: the state 2^31 reads as -2^31, whose magnitude has no 32-bit form.
-  const std::int64_t signedState = static_cast<std::int32_t>(randomSeed);
-  const std::int64_t magnitude = signedState < 0 ? -signedState : signedState;
-  return static_cast<long double>(magnitude) * 0x1p-31L;  // exact: a power of two
+  return drawFromMagnitude(drawMagnitude(randomSeed));
 }

@@ -16,9 +16,12 @@ constexpr int kNearCandidates = 10000;
 constexpr std::uint32_t kMaxMagnitude = std::uint32_t{1} << 31;
 
 // The difference is formed first, then scaled, then the first corner added.
+long double placeBetween(long double draw, long double low, long double high) {
+  return draw * (high - low) + low;
+}
+
 long double drawBetween(long double low, long double high) {
-  const long double r = randomUnit();
-  return r * (high - low) + low;
+  return placeBetween(randomUnit(), low, high);
 }
 
 Vector drawInBox(const Vector& corner1, const Vector& corner2) {
@@ -64,12 +67,6 @@ constexpr std::uint32_t apply(StateStep step, std::uint32_t state) {
   return step.multiplier * state + step.increment;
 }
 
-// What randomUnit makes of a state, before the scaling by 2^-31 (which is exact).
-constexpr std::uint32_t magnitudeOf(std::uint32_t state) {
-  const std::int64_t signedState = static_cast<std::int32_t>(state);
-  return static_cast<std::uint32_t>(signedState < 0 ? -signedState : signedState);
-}
-
 // ---- Which draws can pass -------------------------------------------------------
 //
 // A candidate passes when sqrt(s) <= L, s = (dx*dx + dy*dy) + dz*dz, every
@@ -102,8 +99,7 @@ struct AxisDraw {
 
   // As drawBetween makes it from the draw of this magnitude.
   long double coordinate(std::uint32_t magnitude) const {
-    const long double r = static_cast<long double>(magnitude) * 0x1p-31L;
-    return r * (high - low) + low;
+    return placeBetween(drawFromMagnitude(magnitude), low, high);
   }
   // As distance forms it.
   long double offset(std::uint32_t magnitude) const { return coordinate(magnitude) - reference; }
@@ -191,12 +187,12 @@ bool searchWithWindows(const Vector& corner1, const Vector& corner2, const Vecto
     // full test on the point as drawBetween would have made it.
     const auto passes = [&](std::uint32_t xState) {
       const std::uint32_t yState = apply(kOneDraw, xState);
-      const std::uint32_t yMagnitude = magnitudeOf(yState);
+      const std::uint32_t yMagnitude = drawMagnitude(yState);
       if (!yWindow.contains(yMagnitude)) return false;
       const std::uint32_t zState = apply(kOneDraw, yState);
-      const std::uint32_t zMagnitude = magnitudeOf(zState);
+      const std::uint32_t zMagnitude = drawMagnitude(zState);
       if (!zWindow.contains(zMagnitude)) return false;
-      const Vector candidate{xAxis.coordinate(magnitudeOf(xState)), yAxis.coordinate(yMagnitude),
+      const Vector candidate{xAxis.coordinate(drawMagnitude(xState)), yAxis.coordinate(yMagnitude),
                              zAxis.coordinate(zMagnitude)};
       if (!(distance(candidate, reference) <= limit)) return false;
       setRandomState(zState);
@@ -212,7 +208,7 @@ bool searchWithWindows(const Vector& corner1, const Vector& corner2, const Vecto
     const std::uint32_t xLow = xWindow.low;
     const std::uint32_t xSpan = xWindow.high - xWindow.low;
     const auto inX = [xLow, xSpan](std::uint32_t state) {
-      return magnitudeOf(state) - xLow <= xSpan;
+      return drawMagnitude(state) - xLow <= xSpan;
     };
     std::uint32_t xState = apply(kOneDraw, start);
     for (int i = 0; i < kNearCandidates; i += 4, xState = apply(kFourCandidates, xState)) {

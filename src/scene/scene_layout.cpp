@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "scene/write_number.h"
+#include "scene/scene_vector.h"
 
 namespace {
 
@@ -42,11 +42,7 @@ void writeDeclarations(TextSink& scene, const RunOptions& options) {
 
 void writePointSphere(TextSink& scene, Vector point) {
   writeText(scene, "   sphere{ <");
-  writeNumber(scene, point.x, 12, 6);
-  writeText(scene, ", ");
-  writeNumber(scene, point.y, 12, 6);
-  writeText(scene, ", ");
-  writeNumber(scene, point.z, 12, 6);
+  writeVector(scene, point, ", ");
   writeLine(scene, "> Point_Radius");
   writeLine(scene, "     texture{Point_Texture}");
   writeLine(scene, "   }");

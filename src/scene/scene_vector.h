@@ -1,8 +1,19 @@
-// writeVector: a point or direction in the torus and cylinder objects, its
-// three components in the 12/6 number form with a bare comma between them.
+// writeVector: a point or direction in the scene's objects, its three
+// components in the 12/6 number form: a bare comma between them in the torus
+// and cylinder objects, a comma and a blank in the Points block.
 #pragma once
+
+#include <string_view>
 
 #include "geometry/vector.h"
 #include "scene/text_sink.h"
+#include "scene/write_number.h"
 
-void writeVector(TextSink& scene, Vector v);
+// Inline, so that each call site copies its separator as a constant.
+inline void writeVector(TextSink& scene, Vector v, std::string_view separator = ",") {
+  writeNumber(scene, v.x, 12, 6);
+  writeText(scene, separator);
+  writeNumber(scene, v.y, 12, 6);
+  writeText(scene, separator);
+  writeNumber(scene, v.z, 12, 6);
+}
