@@ -32,7 +32,7 @@ void fitArcFromTangent(Vector start, Vector end, ArcSegment& arc) {
   arc.angleX = angles.angleX;
   arc.angleY = angles.angleY;
 
-  const PlaneFrame frame = planeFrame(angles.angleX, angles.angleY);
+  const PlaneFrame frame = planeFrame(angles);
   const Vector q0 = toPlaneFrame(start, frame);
   const Vector q1 = toPlaneFrame(end, frame);
   const Vector tangent = toPlaneFrame(arc.startTangent, frame);

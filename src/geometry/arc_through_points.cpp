@@ -40,7 +40,7 @@ void fitArcThroughPoints(Vector p0, Vector p1, Vector p2, ArcSegment& arc) {
   arc.angleX = angles.angleX;
   arc.angleY = angles.angleY;
 
-  const PlaneFrame frame = planeFrame(angles.angleX, angles.angleY);
+  const PlaneFrame frame = planeFrame(angles);
   const Vector q0 = toPlaneFrame(p0, frame);
   const Vector q1 = toPlaneFrame(p1, frame);
   const Vector q2 = toPlaneFrame(p2, frame);

@@ -16,7 +16,8 @@ PlaneAngles planeAngles(Vector n) {
   } else {
     angles.angleX = std::atan(-n.y / n.z);
   }
-  const Vector turned = rotateX(n, angles.angleX);
+  angles.turnX = turnBy(angles.angleX);
+  const Vector turned = rotateX(n, angles.turnX);
   if (turned.z == 0) {
     angles.angleY = std::atan(-turned.x * kSteepSlope);
   } else {
@@ -32,6 +33,8 @@ Vector toPlaneFrame(Vector v, long double angleX, long double angleY) {
 PlaneFrame planeFrame(long double angleX, long double angleY) {
   return {turnBy(angleX), turnBy(angleY)};
 }
+
+PlaneFrame planeFrame(const PlaneAngles& angles) { return {angles.turnX, turnBy(angles.angleY)}; }
 
 Vector toPlaneFrame(Vector v, const PlaneFrame& frame) {
   return rotateY(rotateX(v, frame.intoX), frame.intoY);

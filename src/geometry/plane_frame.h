@@ -9,6 +9,7 @@
 struct PlaneAngles {
   long double angleX = 0;
   long double angleY = 0;
+  Turn turnX;  // angleX's sine and cosine, already needed to find angleY
 };
 
 // The angles that make a plane with normal n parallel to the XY plane; a zero
@@ -21,6 +22,7 @@ struct PlaneFrame {
   Turn intoY;
 };
 PlaneFrame planeFrame(long double angleX, long double angleY);
+PlaneFrame planeFrame(const PlaneAngles& angles);
 Vector toPlaneFrame(Vector v, const PlaneFrame& frame);
 Vector fromPlaneFrame(Vector v, long double angleX, long double angleY);
 
