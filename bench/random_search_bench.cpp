@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "run/random_path.h"
+#include "path/random_path.h"
 #include "sink_text.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "geometry/arc_from_tangent.h"
-#include "run/path_state.h"
-#include "run/random_path.h"
-#include "scene/write_number.h"
+#include "path/path_state.h"
+#include "path/random_path.h"
+#include "base/write_number.h"
 #include "sink_text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "scene/text_sink.h"
+#include "base/text_sink.h"
 
 template <class Sink>
 std::string benchSinkText(const Sink& sink) {

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "scene/write_number.h"
-#include "scene/write_number_reference.h"
+#include "base/write_number.h"
+#include "base/write_number_reference.h"
 #include "sink_text.h"
 
 namespace {

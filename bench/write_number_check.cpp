@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "scene/write_number.h"
-#include "scene/write_number_reference.h"
+#include "base/write_number.h"
+#include "base/write_number_reference.h"
 #include "sink_text.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "run/run_program.h"
-#include "scene/run_stop.h"
-#include "scene/text_sink.h"
+#include "program/run_program.h"
+#include "base/run_stop.h"
+#include "base/text_sink.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // overwrite one of its own inputs.
 #pragma once
 
-#include "geometry/extended_real.h"
+#include "base/extended_real.h"
 
 struct Vector {
   long double x = 0;

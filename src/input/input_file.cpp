@@ -8,7 +8,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "scene/run_stop.h"
+#include "base/run_stop.h"
 
 namespace {
 

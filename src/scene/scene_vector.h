@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "geometry/vector.h"
-#include "scene/text_sink.h"
-#include "scene/write_number.h"
+#include "base/text_sink.h"
+#include "base/write_number.h"
 
 // Inline, so that each call site copies its separator as a constant.
 inline void writeVector(TextSink& scene, Vector v, std::string_view separator = ",") {

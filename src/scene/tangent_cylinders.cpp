@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "scene/scene_vector.h"
-#include "scene/write_number.h"
+#include "base/write_number.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "geometry/vector.h"
-#include "scene/text_sink.h"
+#include "base/text_sink.h"
 
 void writeTangentCylinders(TextSink& scene, Vector startPoint, Vector startTangent, Vector endPoint,
                            Vector endTangent);

@@ -3,7 +3,7 @@
 #include "scene/torus_arc.h"
 
 #include "scene/scene_vector.h"
-#include "scene/write_number.h"
+#include "base/write_number.h"
 
 namespace {
 

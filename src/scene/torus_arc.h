@@ -5,7 +5,7 @@
 
 #include "geometry/arc_segment.h"
 #include "geometry/vector.h"
-#include "scene/text_sink.h"
+#include "base/text_sink.h"
 
 void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
                    std::string_view patchName);

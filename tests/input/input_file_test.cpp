@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "input/point_line.h"
-#include "scene/run_stop.h"
+#include "base/run_stop.h"
 
 namespace {
 

@@ -1,0 +1,8 @@
+// writeNumber: the fixed-point number format of the scene file and the console.
+#pragma once
+
+#include "base/text_sink.h"
+
+// Writes `value` right-aligned in at least `width` characters with `decimals`
+// digits after the point (from 10^36 on, in exponent form). No line end.
+void writeNumber(TextSink& sink, long double value, int width, int decimals);

@@ -1,0 +1,11 @@
+// The stop for input the driver cannot use: its message on the console, the
+// input closed, then the scene file as it stands, and a failure exit status.
+#pragma once
+
+#include <string_view>
+
+#include "input/input_file.h"
+#include "base/text_sink.h"
+
+[[noreturn]] void stopAtBadInput(InputFile& input, TextSink& console, TextSink& scene,
+                                 std::string_view message);

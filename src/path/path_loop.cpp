@@ -1,0 +1,53 @@
+// The rest of the path, line by line until the data ends, and the run's
+// orderly end: the scene file completed, both files closed, the farewell.
+#include "path/path_loop.h"
+
+#include <string>
+
+#include "geometry/arc_from_tangent.h"
+#include "input/point_line.h"
+#include "path/bad_input_stop.h"
+#include "path/random_path.h"
+#include "scene/scene_layout.h"
+
+namespace {
+
+bool startsDirective(const std::string& lineText) {
+  return !lineText.empty() && (lineText[0] == 'R' || lineText[0] == 'r');
+}
+
+// Blanks and commas are the only characters a line may hold and still say nothing.
+bool isBlank(const std::string& lineText) {
+  return lineText.find_first_not_of(" ,") == std::string::npos;
+}
+
+}  // namespace
+
+void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
+                 TextSink& scene) {
+  Vector point;
+  std::string lineText;
+  while (!atEndOfData(input)) {
+    if (readPointLine(input, point, lineText)) {
+      appendControlPoint(path, options, point);
+      echoPoint(console, "Control point: ", point);
+      fitArcFromTangent(path.currentPoint, point, path.arc);
+      emitArc(path, options, scene, path.currentPoint, point, path.currentPoint);
+    } else if (startsDirective(lineText)) {
+      generateRandomPoints(path, options, input, console, scene);
+    } else if (!isBlank(lineText)) {
+      stopAtBadInput(input, console, scene, "ERROR: unable to parse input line.");
+    }
+  }
+  finishRun(path, options, input, console, scene);
+}
+
+void finishRun(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
+               TextSink& scene) {
+  writeSceneClosing(scene, options, path.points);
+  closeText(scene);
+  closeInput(input);
+  writeLine(console, "");
+  writeLine(console, "Patch file written successfully.");
+  writeLine(console, "Thanks for using ARCWEAVE!");
+}

@@ -1,0 +1,73 @@
+// A random stretch of path: each point is searched for until the arc that
+// joins it to the path is tighter than the directive asks, or 501 tries
+// have been spent, and then joins the path like any other control point.
+#include "path/random_path.h"
+
+#include <algorithm>
+
+#include "geometry/arc_from_tangent.h"
+#include "input/random_directive.h"
+#include "path/random_generator.h"
+#include "path/random_point.h"
+#include "path/bad_input_stop.h"
+#include "base/write_number.h"
+
+namespace {
+
+constexpr int kMaxTries = 500;  // the search gives up once the count exceeds this
+constexpr int kTriesPerDot = 10;
+
+// Fuzzing builds only: bound the work one input can ask for (a directive may
+// ask for 32767 points of 501 tries of up to 10002 candidates each). Every
+// other build takes the directive as it stands.
+#if defined(ARCWEAVE_FUZZ_MAX_RANDOM_POINTS) && defined(ARCWEAVE_FUZZ_MAX_RANDOM_TRIES)
+constexpr int kPointLimit = ARCWEAVE_FUZZ_MAX_RANDOM_POINTS;
+constexpr int kTryLimit = std::min(kMaxTries, ARCWEAVE_FUZZ_MAX_RANDOM_TRIES);
+#else
+constexpr int kPointLimit = 32767;
+constexpr int kTryLimit = kMaxTries;
+#endif
+
+// A long search shows it is alive: every dot goes out the moment it is made.
+void countTry(TextSink& console, int tries) {
+  if (tries % kTriesPerDot != 0) return;
+  writeChar(console, '.');
+  flushText(console);
+}
+
+void warnRadiusNotMet(TextSink& console, long double radius) {
+  endLine(console);  // ends the row of dots
+  writeLine(console, "WARNING: Unable to meet maximum radius specification.");
+  writeText(console, "         Radius used: ");
+  writeNumber(console, radius, 12, 6);
+  endLine(console);
+}
+
+}  // namespace
+
+void generateRandomPoints(PathState& path, const RunOptions& options, InputFile& input,
+                          TextSink& console, TextSink& scene) {
+  RandomDirective directive;
+  if (!readRandomDirective(input, directive))
+    stopAtBadInput(input, console, scene, "ERROR: unable to parse random path directive.");
+  setRandomSeed(static_cast<std::uint32_t>(directive.seed));
+  const long double limit = directive.maxRadius * 2;
+
+  for (int point = 0; point < directive.pointCount && point < kPointLimit; ++point) {
+    Vector candidate;
+    int tries = 0;
+    do {
+      ++tries;
+      countTry(console, tries);
+      candidate = randomPointNear(directive.boxCorner1, directive.boxCorner2, path.currentPoint,
+                                  limit);
+      fitArcFromTangent(path.currentPoint, candidate, path.arc);
+    } while (!(path.arc.majorRadius < directive.maxRadius) && tries <= kTryLimit);
+
+    if (!(path.arc.majorRadius < directive.maxRadius))
+      warnRadiusNotMet(console, path.arc.majorRadius);
+    appendControlPoint(path, options, candidate);
+    echoPoint(console, "Random control point: ", candidate);
+    emitArc(path, options, scene, path.currentPoint, candidate, path.currentPoint);
+  }
+}

@@ -1,0 +1,15 @@
+// The command line: options and the two file names, or the usage text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/run_options.h"
+#include "base/text_sink.h"
+
+// Returns only for an acceptable command line; otherwise shows the usage text.
+RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink& console);
+// Writes the usage text and stops the run with the usage exit status.
+[[noreturn]] void showUsage(TextSink& console);
+// Writes the usage text only, for stops that follow it with their own status.
+void writeUsageText(TextSink& console);

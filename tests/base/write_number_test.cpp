@@ -1,0 +1,149 @@
+// The number format on hand-picked values: the examples that fix its rules
+// and the corners where a fault would show (ties, carries, signs, widths).
+#include "base/write_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+std::string formatted(long double value, int width, int decimals) {
+  TextSink sink = memorySink("test");
+  writeNumber(sink, value, width, decimals);
+  return std::string(sinkText(sink));
+}
+
+struct NumberCase {
+  long double value;
+  int width;
+  int decimals;
+  const char* expected;
+};
+
+void expectCases(const NumberCase* cases, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const NumberCase& c = cases[i];
+    EXPECT_EQ(formatted(c.value, c.width, c.decimals), c.expected)
+        << "case " << i << ": " << static_cast<double>(c.value) << " at " << c.width << "/"
+        << c.decimals;
+  }
+}
+
+constexpr long double kNegativeZero = -0.0L;
+
+TEST(WriteNumber, CoordinateForm) {
+  const NumberCase cases[] = {
+      {1, 12, 6, "    1.000000"},
+      {-2.5L, 12, 6, "   -2.500000"},
+      {0, 12, 6, "    0.000000"},
+      {kNegativeZero, 12, 6, "   -0.000000"},
+      {-0.0000004L, 12, 6, "   -0.000000"},
+      {0.0000007L, 12, 6, "    0.000001"},
+      {-0.0000007L, 12, 6, "   -0.000001"},
+      {0.0000005L, 12, 6, "    0.000001"},
+      {0.00000049999L, 12, 6, "    0.000000"},
+      {1.0000005L, 12, 6, "    1.000001"},
+      {123456789.123456789L, 12, 6, "123456789.123457"},
+      {123456789012345678901.0L, 12, 6, "123456789012345679000.000000"},
+      {1e10L, 12, 6, "10000000000.000000"},
+      {-1e10L, 12, 6, "-10000000000.000000"},
+      {0.5L, 12, 6, "    0.500000"},
+      {1e-30L, 12, 6, "    0.000000"},
+  };
+  expectCases(cases, std::size(cases));
+}
+
+TEST(WriteNumber, BoxForm) {
+  const NumberCase cases[] = {
+      {1.001L, 6, 3, " 1.001"},
+      {-1.001L, 6, 3, "-1.001"},
+      {0.0005L, 6, 3, " 0.001"},
+      {0.00001L, 6, 3, " 0.000"},
+      {123.4567L, 6, 3, "123.457"},
+      // Box terms: radius times 1.001 for a large and a tiny radius.
+      {999.5L * 1.001L, 6, 3, "1000.500"},
+      {(-999.5L) * 1.001L, 6, 3, "-1000.500"},
+      {0.0004L * 1.001L, 6, 3, " 0.000"},
+      {(-0.0004L) * 1.001L, 6, 3, "-0.000"},
+  };
+  expectCases(cases, std::size(cases));
+}
+
+TEST(WriteNumber, CarryRunsThroughNines) {
+  const NumberCase cases[] = {
+      {9.9999995L, 12, 6, "   10.000000"},
+      {-9.9999995L, 12, 6, "  -10.000000"},
+      {999999.9999995L, 12, 6, "1000000.000000"},
+      {0.9999995L, 12, 6, "    1.000000"},
+      {0.0009995L, 6, 3, " 0.001"},
+      {99.9995L, 6, 3, "100.000"},
+  };
+  expectCases(cases, std::size(cases));
+}
+
+// The 18 digits are rounded from the exact binary value with ties to even;
+// these integers are exact in the extended format and lie on the tie.
+TEST(WriteNumber, EighteenDigitsTieToEven) {
+  const NumberCase cases[] = {
+      {1234567890123456785.0L, 12, 6, "1234567890123456780.000000"},
+      {1234567890123456795.0L, 12, 6, "1234567890123456800.000000"},
+      {1234567890123456786.0L, 12, 6, "1234567890123456790.000000"},
+      {18446744073709551615.0L, 12, 6, "18446744073709551600.000000"},
+      {9999999999999999995.0L, 12, 6, "10000000000000000000.000000"},
+  };
+  expectCases(cases, std::size(cases));
+}
+
+TEST(WriteNumber, SpecialValuesAndExponentForm) {
+  constexpr long double inf = std::numeric_limits<long double>::infinity();
+  const NumberCase cases[] = {
+      {inf, 12, 6, "         INF"},
+      {-inf, 12, 6, "        -INF"},
+      {std::numeric_limits<long double>::quiet_NaN(), 12, 6, "         NAN"},
+      {-std::numeric_limits<long double>::quiet_NaN(), 6, 3, "   NAN"},
+      {1e36L, 12, 6, " 1.00000000000000000E+0036"},
+      {-1e36L, 6, 3, "-1.00000000000000000E+0036"},
+      {1.5e40L, 12, 6, " 1.50000000000000000E+0040"},
+      {std::numeric_limits<long double>::max(), 12, 6, " 1.18973149535723177E+4932"},
+      // The largest 18-digit magnitude below 10^36 is still written fixed...
+      {999999999999999999e18L, 12, 6, "999999999999999999000000000000000000.000000"},
+      // ...but the value just below 10^36 reads as 10^36 in 18 digits.
+      {std::nextafter(1e36L, 0.0L), 12, 6, " 1.00000000000000000E+0036"},
+  };
+  expectCases(cases, std::size(cases));
+}
+
+TEST(WriteNumber, TinyMagnitudesKeepTheirSign) {
+  const NumberCase cases[] = {
+      {std::numeric_limits<long double>::denorm_min(), 12, 6, "    0.000000"},
+      {-std::numeric_limits<long double>::denorm_min(), 12, 6, "   -0.000000"},
+      {-std::numeric_limits<long double>::min(), 6, 3, "-0.000"},
+  };
+  expectCases(cases, std::size(cases));
+}
+
+TEST(WriteNumber, FieldPadsButNeverCuts) {
+  const NumberCase cases[] = {
+      {2.5L, 4, 0, "   3"},
+      {3.5L, 1, 0, "4"},
+      {-0.25L, 0, 1, "-0.3"},
+      {1.25L, 20, 2, "                1.25"},
+      {0.001234L, 11, 9, "0.001234000"},
+      {12345.678L, 3, 1, "12345.7"},
+  };
+  expectCases(cases, std::size(cases));
+}
+
+TEST(WriteNumber, AppendsToWhatIsThere) {
+  TextSink sink = memorySink("test");
+  writeText(sink, "<");
+  writeNumber(sink, 1, 12, 6);
+  writeNumber(sink, -1, 6, 3);
+  writeText(sink, ">");
+  EXPECT_EQ(std::string(sinkText(sink)), "<    1.000000-1.000>");
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The command line: which parameter lists are accepted and what they set, and
+// the exact usage text with the status of every refusal.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "startup/command_line.h"
+#include "startup/usage_text.h"
+#include "base/run_stop.h"
+#include "base/text_sink.h"
+
+namespace {
+
+struct Parsed {
+  std::optional<RunOptions> options;  // set when the command line was accepted
+  int status = 0;
+  std::string console;
+};
+
+Parsed parse(const std::vector<std::string>& arguments) {
+  TextSink console = memorySink("console");
+  Parsed parsed;
+  try {
+    parsed.options = parseCommandLine(arguments, console);
+  } catch (const RunStop& stop) {
+    parsed.status = stop.status;
+    EXPECT_EQ(stop.report, "") << "a refused command line says nothing on standard error";
+  }
+  parsed.console = std::string(sinkText(console));
+  return parsed;
+}
+
+const std::string kName40 = "Abcdefghij_123456789_abcdefghij_12345678";
+
+struct Accepted {
+  std::vector<std::string> arguments;
+  bool tangentStart, includePoints, tangentCylinders;
+  std::string patchName, inputName, sceneName;
+};
+
+TEST(CommandLine, AcceptedCommandLinesSetTheirOptions) {
+  const Accepted cases[] = {
+      {{"in.txt", "out.inc"}, false, false, false, "Torus_Patch", "in.txt", "out.inc"},
+      {{"-T", "in.txt", "out.inc"}, true, false, false, "Torus_Patch", "in.txt", "out.inc"},
+      {{"/t", "in.txt", "out.inc"}, true, false, false, "Torus_Patch", "in.txt", "out.inc"},
+      {{"-tangent", "in.txt", "out.inc"}, true, false, false, "Torus_Patch", "in.txt", "out.inc"},
+      {{"-Tx", "-t", "in.txt", "out.inc"}, true, false, false, "Torus_Patch", "in.txt", "out.inc"},
+      {{"-p", "/C", "in.txt", "out.inc"}, false, true, true, "Torus_Patch", "in.txt", "out.inc"},
+      {{"/P", "-c", "-p", "-T", "a", "b"}, true, true, true, "Torus_Patch", "a", "b"},
+      // The letter of -nMyName is N: the name is the next parameter.
+      {{"-nMyName", "a", "b", "c"}, false, false, false, "a", "b", "c"},
+      {{"-n", "First", "/N", "Second", "in", "out"}, false, false, false, "Second", "in", "out"},
+      {{"-n", kName40 + "_more", "in", "out"}, false, false, false, kName40, "in", "out"},
+      // The cut comes first, so a bad 41st character is gone before the check.
+      {{"-n", kName40 + "-", "in", "out"}, false, false, false, kName40, "in", "out"},
+      {{"-n", "Union", "in", "out"}, false, false, false, "Union", "in", "out"},
+      {{"-n", "_9", "in", "out"}, false, false, false, "_9", "in", "out"},
+      {{"-n", "Z", "in", "out"}, false, false, false, "Z", "in", "out"},
+      // After the input file name the next parameter is the scene file, whatever it looks like.
+      {{"in.txt", "-t"}, false, false, false, "Torus_Patch", "in.txt", "-t"},
+      {{"-t", "in.txt", "/p"}, true, false, false, "Torus_Patch", "in.txt", "/p"},
+      {{"", "out.inc"}, false, false, false, "Torus_Patch", "", "out.inc"},
+  };
+  for (const Accepted& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const Parsed parsed = parse(c.arguments);
+    ASSERT_TRUE(parsed.options.has_value()) << parsed.console;
+    EXPECT_EQ(parsed.console, "");
+    EXPECT_EQ(parsed.options->tangentStart, c.tangentStart);
+    EXPECT_EQ(parsed.options->includePoints, c.includePoints);
+    EXPECT_EQ(parsed.options->tangentCylinders, c.tangentCylinders);
+    EXPECT_EQ(parsed.options->patchName, c.patchName);
+    EXPECT_EQ(parsed.options->inputName, c.inputName);
+    EXPECT_EQ(parsed.options->sceneName, c.sceneName);
+  }
+}
+
+TEST(CommandLine, UnacceptableCommandLinesGetTheUsageTextAndStatusTwo) {
+  const std::vector<std::string> cases[] = {
+      {},
+      {"in.txt"},
+      {"-t", "-p"},
+      {"-t", "-p", "-c"},
+      {"-x", "in.txt", "out.inc"},
+      {"-", "in.txt", "out.inc"},
+      {"/", "in.txt", "out.inc"},
+      {"-1", "in.txt", "out.inc"},
+      {"in.txt", "out.inc", "-t"},
+      {"in.txt", "out.inc", "extra"},
+      {"-n", "name"},
+      {"-n", "name", "in.txt"},
+      {"-t", "-n"},
+      {"in.txt", "out.inc", "-n"},
+      // The command line is refused before the name is looked at.
+      {"-n", "union", "in.txt"},
+      {"-n", "Bad-Name", "-x", "in.txt", "out.inc"},
+  };
+  for (const auto& arguments : cases) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const Parsed parsed = parse(arguments);
+    EXPECT_FALSE(parsed.options.has_value());
+    EXPECT_EQ(parsed.status, kExitUsage);
+    EXPECT_EQ(parsed.console, kUsageText);
+  }
+}
+
+TEST(CommandLine, ANameThatIsNoSceneIdentifierIsRefusedAsGiven) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"-n", "Torus-Patch", "in.txt", "out.inc"}, "Torus-Patch"},
+      {{"-n", "9Foo", "in.txt", "out.inc"}, "9Foo"},
+      {{"-n", "union", "in.txt", "out.inc"}, "union"},
+      {{"-n", "x", "in.txt", "out.inc"}, "x"},
+      {{"-n", "", "in.txt", "out.inc"}, ""},
+      {{"-n", "My Patch", "in.txt", "out.inc"}, "My Patch"},
+      {{"-n", "Caf\xc3\xa9", "in.txt", "out.inc"}, "Caf\xc3\xa9"},
+      // The parameter after -n is the name even when it looks like an option.
+      {{"-n", "-t", "in.txt", "out.inc"}, "-t"},
+      // The name is reported after the cut to 40 characters.
+      {{"-n", "1" + kName40, "in.txt", "out.inc"}, ("1" + kName40).substr(0, 40)},
+      // Only the last -n counts, valid names before it included.
+      {{"-n", "Good", "-n", "torus", "in.txt", "out.inc"}, "torus"},
+  };
+  for (const auto& [arguments, shown] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const Parsed parsed = parse(arguments);
+    EXPECT_FALSE(parsed.options.has_value());
+    EXPECT_EQ(parsed.status, kExitUsage);
+    EXPECT_EQ(parsed.console, "Invalid patch name: " + shown + "\r\n" + kUsageText);
+  }
+}
+
+TEST(CommandLine, ShowUsageWritesTheEighteenLinesAndStops) {
+  TextSink console = memorySink("console");
+  try {
+    showUsage(console);
+    FAIL() << "showUsage returned";
+  } catch (const RunStop& stop) {
+    EXPECT_EQ(stop.status, kExitUsage);
+  }
+  EXPECT_EQ(std::string(sinkText(console)), kUsageText);
+}
+
+}  // namespace
