@@ -13,7 +13,7 @@ namespace {
 void runDirective(benchmark::State& state, const std::string& directive) {
   for (auto _ : state) {
     PathState path;
-    path.arc.startTangent = {-1, 0, 0};
+    path.startTangent = {-1, 0, 0};
     InputFile input = inputFromText("in", directive);
     TextSink console = memorySink("console");
     TextSink scene = memorySink("scene");

@@ -32,7 +32,7 @@ struct Output {
 
 PathState startingPath() {
   PathState path;  // at the origin, inside the box
-  path.arc.startTangent = {-1, 0, 0};
+  path.startTangent = {-1, 0, 0};
   return path;
 }
 
@@ -70,8 +70,8 @@ Vector plainPointNear(PlainGenerator& generator, Vector c1, Vector c2, const Vec
   const Vector first = drawCandidate(generator, c1, c2);
   Vector low = c1;
   Vector high = c2;
-  addScalar(low, -limit);
-  addScalar(high, limit);
+  low = addScalar(low, -limit);
+  high = addScalar(high, limit);
   if (!(q.x > low.x && q.y > low.y && q.z > low.z && q.x < high.x && q.y < high.y &&
         q.z < high.z))
     return first;
@@ -90,6 +90,7 @@ Output runPlain() {
   PlainGenerator generator{kSeed};
   for (int point = 0; point < kPoints; ++point) {
     Vector candidate;
+    ArcSegment arc;
     int tries = 0;
     do {
       ++tries;
@@ -98,18 +99,18 @@ Output runPlain() {
         flushText(console);
       }
       candidate = plainPointNear(generator, kCorner1, kCorner2, path.currentPoint, kMaxRadius * 2);
-      fitArcFromTangent(path.currentPoint, candidate, path.arc);
-    } while (!(path.arc.majorRadius < kMaxRadius) && tries <= 500);
-    if (!(path.arc.majorRadius < kMaxRadius)) {
+      arc = fitArcFromTangent(path.currentPoint, path.startTangent, candidate);
+    } while (!(arc.majorRadius < kMaxRadius) && tries <= 500);
+    if (!(arc.majorRadius < kMaxRadius)) {
       endLine(console);
       writeLine(console, "WARNING: Unable to meet maximum radius specification.");
       writeText(console, "         Radius used: ");
-      writeNumber(console, path.arc.majorRadius, 12, 6);
+      writeNumber(console, arc.majorRadius, 12, 6);
       endLine(console);
     }
     appendControlPoint(path, options, candidate);
     echoPoint(console, "Random control point: ", candidate);
-    emitArc(path, options, scene, path.currentPoint, candidate, path.currentPoint);
+    emitArc(path, options, scene, arc, candidate);
   }
   return {benchSinkText(console), benchSinkText(scene)};
 }

@@ -140,9 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   arguments.push_back(w.scenePath);
 
   TextSink console = memorySink("console");
+  TextSink sceneSink;
   RunStop stop{kExitSuccess, ""};
   try {
-    runProgram(arguments, console, w.keyboard);
+    runProgram(arguments, console, sceneSink, w.keyboard);
   } catch (const RunStop& thrown) {
     stop = thrown;
   }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "program/run_program.h"
 #include "base/run_stop.h"
 #include "base/text_sink.h"
+#include "program/run_program.h"
 
 namespace {
 
@@ -25,23 +25,28 @@ void holdClosedStandardStreams() {
 
 int main(int argc, char** argv) {
   holdClosedStandardStreams();
+  TextSink scene;
   TextSink console = fileSink("standard output", STDOUT_FILENO);
   console.flushEachLine = ::isatty(STDOUT_FILENO) == 1;
+  // No console line goes out before the scene bytes made before it, and after
+  // a failed scene write none that came later.
+  console.orderedAfter = &scene;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   int status = kExitSuccess;
   std::string report;
   try {
-    runProgram(arguments, console, STDIN_FILENO);
-    flushText(console);
+    runProgram(arguments, console, scene, STDIN_FILENO);
   } catch (const RunStop& stop) {
     status = stop.status;
     report = stop.report;
-    try {
-      flushText(console);
-    } catch (const RunStop& consoleStop) {
-      if (report.empty()) report = consoleStop.report;
-      if (status == kExitSuccess) status = consoleStop.status;
-    }
+  }
+  // What the console still holds goes out now, after any stop; the first
+  // failure is the one reported.
+  try {
+    flushText(console);
+  } catch (const RunStop& consoleStop) {
+    if (report.empty()) report = consoleStop.report;
+    if (status == kExitSuccess) status = consoleStop.status;
   }
   if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
   return status;

@@ -13,9 +13,16 @@ struct ArcSegment {
   long double angleX = 0;
   long double angleY = 0;
   // World-frame tangents, not normalised, both pointing away from the arc
-  // that remains after clipping.
+  // that remains after clipping: it leaves its start point against
+  // startTangent and arrives at its end point along endTangent.
   Vector startTangent;
   Vector endTangent;
-  // Set by the driver: the kept arc spans less than half a turn.
+  // The kept arc spans less than half a turn.
   bool minorArc = false;
 };
+
+// With tangents pointing away from the kept arc, the end lies behind the
+// start plane exactly when the arc turns through less than half a circle.
+inline bool isMinorArc(Vector start, Vector end, Vector startTangent) {
+  return dot(subtract(end, start), startTangent) < 0;
+}

@@ -8,5 +8,6 @@
 // Centre of the circle through three plane-frame points, from their x and y;
 // its z is a's.
 Vector centreThroughPoints(Vector a, Vector b, Vector c);
-// Sets centre, majorRadius, angleX, angleY, startTangent and endTangent.
-void fitArcThroughPoints(Vector p0, Vector p1, Vector p2, ArcSegment& arc);
+// The arc from p0 to p2 on the circle through all three points. Coincident
+// or collinear points still give finite values: a radius of 0 or a huge one.
+ArcSegment fitArcThroughPoints(Vector p0, Vector p1, Vector p2);

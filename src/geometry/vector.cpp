@@ -7,17 +7,15 @@ Vector cross(Vector a, Vector b) {
   return {a.y * b.z - b.y * a.z, -(a.x * b.z - b.x * a.z), a.x * b.y - b.x * a.y};
 }
 
-void normalize(Vector& v) {
+long double dot(Vector a, Vector b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+Vector normalize(Vector v) {
   const long double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-  if (length == 0) return;
-  v.x /= length;
-  v.y /= length;
-  v.z /= length;
+  if (length == 0) return v;
+  return {v.x / length, v.y / length, v.z / length};
 }
 
 Turn turnBy(long double angle) { return {std::sin(angle), std::cos(angle)}; }
-
-Vector rotateX(Vector v, long double angle) { return rotateX(v, turnBy(angle)); }
 
 Vector rotateX(Vector v, Turn turn) {
   const long double s = turn.sine;
@@ -25,7 +23,7 @@ Vector rotateX(Vector v, Turn turn) {
   return {v.x, v.y * c + v.z * s, -v.y * s + v.z * c};
 }
 
-Vector rotateY(Vector v, long double angle) { return rotateY(v, turnBy(angle)); }
+Vector rotateX(Vector v, long double angle) { return rotateX(v, turnBy(angle)); }
 
 Vector rotateY(Vector v, Turn turn) {
   const long double s = turn.sine;
@@ -33,21 +31,15 @@ Vector rotateY(Vector v, Turn turn) {
   return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
 }
 
+Vector rotateY(Vector v, long double angle) { return rotateY(v, turnBy(angle)); }
+
 Vector add(Vector a, Vector b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 Vector subtract(Vector a, Vector b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-void scale(Vector& v, long double factor) {
-  v.x *= factor;
-  v.y *= factor;
-  v.z *= factor;
-}
+Vector scale(Vector v, long double factor) { return {v.x * factor, v.y * factor, v.z * factor}; }
 
-void addScalar(Vector& v, long double d) {
-  v.x += d;
-  v.y += d;
-  v.z += d;
-}
+Vector addScalar(Vector v, long double d) { return {v.x + d, v.y + d, v.z + d}; }
 
 long double distance(Vector a, Vector b) {
   const long double dx = a.x - b.x;

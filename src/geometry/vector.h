@@ -1,6 +1,6 @@
-// Vector: a point or a direction in space, and the nine operations on it.
-// Every operation reads all of its inputs before it writes, so a result may
-// overwrite one of its own inputs.
+// Vector: a point or a direction in space, and the operations on it. Every
+// operation takes its inputs by value and returns its result, so a result may
+// be stored over one of its own inputs.
 #pragma once
 
 #include "base/extended_real.h"
@@ -12,24 +12,29 @@ struct Vector {
 };
 
 // The right-handed cross product a x b.
-Vector cross(Vector a, Vector b);
-// Divides by the length; a vector of length exactly zero stays as it is.
-void normalize(Vector& v);
+[[nodiscard]] Vector cross(Vector a, Vector b);
+// a.x*b.x + a.y*b.y + a.z*b.z, summed in that order.
+[[nodiscard]] long double dot(Vector a, Vector b);
+// v divided by its length; a vector of length exactly zero comes back as it is.
+[[nodiscard]] Vector normalize(Vector v);
+
 // The sine and cosine of one angle, worked out once for every vector turned by it.
 struct Turn {
   long double sine = 0;
   long double cosine = 1;
 };
-Turn turnBy(long double angle);
+[[nodiscard]] Turn turnBy(long double angle);
 
 // Turns v by -angle about X (the sense is the opposite of rotateY's).
-Vector rotateX(Vector v, long double angle);
-Vector rotateX(Vector v, Turn turn);
+[[nodiscard]] Vector rotateX(Vector v, Turn turn);
+[[nodiscard]] Vector rotateX(Vector v, long double angle);
 // Turns v by +angle about Y.
-Vector rotateY(Vector v, long double angle);
-Vector rotateY(Vector v, Turn turn);
-Vector add(Vector a, Vector b);
-Vector subtract(Vector a, Vector b);
-void scale(Vector& v, long double factor);
-void addScalar(Vector& v, long double d);
-long double distance(Vector a, Vector b);
+[[nodiscard]] Vector rotateY(Vector v, Turn turn);
+[[nodiscard]] Vector rotateY(Vector v, long double angle);
+
+[[nodiscard]] Vector add(Vector a, Vector b);
+[[nodiscard]] Vector subtract(Vector a, Vector b);
+[[nodiscard]] Vector scale(Vector v, long double factor);
+// d added to every component.
+[[nodiscard]] Vector addScalar(Vector v, long double d);
+[[nodiscard]] long double distance(Vector a, Vector b);

@@ -12,6 +12,12 @@
 
 namespace {
 
+// What the header declares: the spheres' size and texture only for the
+// Points block, the cylinders' only for the tangent cylinders.
+SceneDeclarations sceneDeclarations(const RunOptions& options) {
+  return {options.patchName, options.includePoints, options.tangentCylinders};
+}
+
 // Passes over lines until a point line; false if the data ends first.
 bool readNextPoint(InputFile& input, Vector& point, std::string& lineText) {
   for (;;) {
@@ -34,7 +40,7 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
       stopAtBadInput(input, console, scene, "ERROR: fewer than three control points.");
   }
 
-  Vector start, end;
+  ArcSegment arc;
   if (options.tangentStart) {
     // The first point only aims the path: it is no control point of it.
     appendControlPoint(path, options, second);
@@ -42,20 +48,18 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
     echoPoint(console, "Initial tangent control point: ", first);
     echoPoint(console, "Initial tangent at: ", second);
     echoPoint(console, "Initial control point", third);
-    path.arc.startTangent = subtract(first, second);
-    fitArcFromTangent(second, third, path.arc);
-    start = second;
-    end = third;
+    arc = fitArcFromTangent(second, subtract(first, second), third);
+    path.currentPoint = second;
   } else {
     for (const Vector& point : {first, second, third}) {
       appendControlPoint(path, options, point);
       echoPoint(console, "Initial control point", point);
     }
-    fitArcThroughPoints(first, second, third, path.arc);
-    start = first;
-    end = third;
+    arc = fitArcThroughPoints(first, second, third);
+    path.currentPoint = first;
   }
+  path.tangentShownAt = first;
 
-  writeSceneHeader(scene, options);
-  emitArc(path, options, scene, start, end, first);
+  writeSceneHeader(scene, sceneDeclarations(options));
+  emitArc(path, options, scene, arc, third);
 }

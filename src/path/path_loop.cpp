@@ -31,20 +31,20 @@ void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, T
     if (readPointLine(input, point, lineText)) {
       appendControlPoint(path, options, point);
       echoPoint(console, "Control point: ", point);
-      fitArcFromTangent(path.currentPoint, point, path.arc);
-      emitArc(path, options, scene, path.currentPoint, point, path.currentPoint);
+      emitArc(path, options, scene, fitArcFromTangent(path.currentPoint, path.startTangent, point),
+              point);
     } else if (startsDirective(lineText)) {
       generateRandomPoints(path, options, input, console, scene);
     } else if (!isBlank(lineText)) {
       stopAtBadInput(input, console, scene, "ERROR: unable to parse input line.");
     }
   }
-  finishRun(path, options, input, console, scene);
 }
 
 void finishRun(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
                TextSink& scene) {
-  writeSceneClosing(scene, options, path.points);
+  writePatchClosing(scene);
+  if (options.includePoints) writePointsBlock(scene, path.points);
   closeText(scene);
   closeInput(input);
   writeLine(console, "");

@@ -2,13 +2,14 @@
 // data ends; then the scene file is completed.
 #pragma once
 
-#include "input/input_file.h"
-#include "path/path_state.h"
 #include "base/run_options.h"
 #include "base/text_sink.h"
+#include "input/input_file.h"
+#include "path/path_state.h"
 
-// Reads lines until the data ends, then calls finishRun; a bad line stops the run.
+// Reads lines until the data ends; a bad line stops the run.
 void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
                  TextSink& scene);
+// Completes and closes the scene file, closes the input, says goodbye.
 void finishRun(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
                TextSink& scene);

@@ -1,9 +1,9 @@
 // The three steps every control point goes through on its way into the path.
 #include "path/path_state.h"
 
+#include "base/write_number.h"
 #include "scene/tangent_cylinders.h"
 #include "scene/torus_arc.h"
-#include "base/write_number.h"
 
 void appendControlPoint(PathState& path, const RunOptions& options, Vector point) {
   // Only the Points block reads the list, so a long path without it costs no memory.
@@ -22,20 +22,13 @@ void echoPoint(TextSink& console, std::string_view label, Vector point) {
   flushIfFull(console);
 }
 
-void emitArc(PathState& path, const RunOptions& options, TextSink& scene, Vector start, Vector end,
-             Vector cylinderPoint) {
-  ArcSegment& arc = path.arc;
-  // With tangents pointing away from the kept arc, the end lies behind the
-  // start plane exactly when the arc turns through less than half a circle.
-  const Vector chord = subtract(end, start);
-  const long double along =
-      chord.x * arc.startTangent.x + chord.y * arc.startTangent.y + chord.z * arc.startTangent.z;
-  arc.minorArc = along < 0;
-  writeTorusArc(scene, start, end, arc, options.patchName);
+void emitArc(PathState& path, const RunOptions& options, TextSink& scene, const ArcSegment& arc,
+             Vector end) {
+  writeTorusArc(scene, path.currentPoint, end, arc, options.patchName);
   if (options.tangentCylinders)
-    writeTangentCylinders(scene, cylinderPoint, arc.startTangent, end, arc.endTangent);
+    writeTangentCylinders(scene, path.tangentShownAt, arc.startTangent, end, arc.endTangent);
   flushIfFull(scene);
   path.currentPoint = end;
-  arc.startTangent = arc.endTangent;
-  scale(arc.startTangent, -1);
+  path.tangentShownAt = end;
+  path.startTangent = scale(arc.endTangent, -1);
 }

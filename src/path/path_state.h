@@ -4,24 +4,29 @@
 
 #include <string_view>
 
+#include "base/run_options.h"
+#include "base/text_sink.h"
 #include "geometry/arc_segment.h"
 #include "geometry/vector.h"
 #include "path/control_point_list.h"
-#include "base/run_options.h"
-#include "base/text_sink.h"
 
 struct PathState {
   Vector currentPoint;  // end of the last arc written; the next arc starts here
-  ArcSegment arc;       // before a fit, arc.startTangent holds the tangent at currentPoint
-  ControlPointList points;
+  // The tangent at currentPoint, pointing back along the path: the next arc
+  // leaves against it.
+  Vector startTangent;
+  // Where -c shows that tangent: at currentPoint, except for the first arc of
+  // a -t start, whose tangent the first point gave.
+  Vector tangentShownAt;
+  ControlPointList points;  // kept only when the Points block needs them
 };
 
 // Stores the point only when the Points block will need it.
 void appendControlPoint(PathState& path, const RunOptions& options, Vector point);
 // One console line: the label as given, then " x:", " y:", " z:" and the coordinates.
 void echoPoint(TextSink& console, std::string_view label, Vector point);
-// Writes the fitted arc from `start` to `end` (and, with -c, its tangent
-// cylinders, the first one standing at `cylinderPoint`), then moves the path
-// to `end` with the negated end tangent as the next start tangent.
-void emitArc(PathState& path, const RunOptions& options, TextSink& scene, Vector start, Vector end,
-             Vector cylinderPoint);
+// Writes the arc fitted from currentPoint to `end` (and, with -c, its tangent
+// cylinders), then moves the path to `end`, the negated end tangent becoming
+// the next start tangent.
+void emitArc(PathState& path, const RunOptions& options, TextSink& scene, const ArcSegment& arc,
+             Vector end);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kMaxTries = 500;  // the search gives up once the count exceeds this
+constexpr int kMaxTries = 501;  // the last try's point is taken, with a warning
 constexpr int kTriesPerDot = 10;
 
 // Fuzzing builds only: bound the work one input can ask for (a directive may
@@ -50,24 +50,24 @@ void generateRandomPoints(PathState& path, const RunOptions& options, InputFile&
   RandomDirective directive;
   if (!readRandomDirective(input, directive))
     stopAtBadInput(input, console, scene, "ERROR: unable to parse random path directive.");
-  setRandomSeed(static_cast<std::uint32_t>(directive.seed));
+  setRandomState(static_cast<std::uint32_t>(directive.seed));
   const long double limit = directive.maxRadius * 2;
 
   for (int point = 0; point < directive.pointCount && point < kPointLimit; ++point) {
     Vector candidate;
+    ArcSegment arc;
     int tries = 0;
     do {
       ++tries;
       countTry(console, tries);
       candidate = randomPointNear(directive.boxCorner1, directive.boxCorner2, path.currentPoint,
                                   limit);
-      fitArcFromTangent(path.currentPoint, candidate, path.arc);
-    } while (!(path.arc.majorRadius < directive.maxRadius) && tries <= kTryLimit);
+      arc = fitArcFromTangent(path.currentPoint, path.startTangent, candidate);
+    } while (!(arc.majorRadius < directive.maxRadius) && tries < kTryLimit);
 
-    if (!(path.arc.majorRadius < directive.maxRadius))
-      warnRadiusNotMet(console, path.arc.majorRadius);
+    if (!(arc.majorRadius < directive.maxRadius)) warnRadiusNotMet(console, arc.majorRadius);
     appendControlPoint(path, options, candidate);
     echoPoint(console, "Random control point: ", candidate);
-    emitArc(path, options, scene, path.currentPoint, candidate, path.currentPoint);
+    emitArc(path, options, scene, arc, candidate);
   }
 }

@@ -35,8 +35,8 @@ Vector drawInBox(const Vector& corner1, const Vector& corner2) {
 // corner1 is taken as the lower bound and corner2 as the upper one, even for
 // a box given the other way round on some axis.
 bool canReach(Vector corner1, Vector corner2, const Vector& q, long double limit) {
-  addScalar(corner1, -limit);
-  addScalar(corner2, limit);
+  corner1 = addScalar(corner1, -limit);
+  corner2 = addScalar(corner2, limit);
   return q.x > corner1.x && q.y > corner1.y && q.z > corner1.z && q.x < corner2.x &&
          q.y < corner2.y && q.z < corner2.z;
 }
@@ -59,7 +59,8 @@ constexpr StateStep power(StateStep step, int times) {
   return result;
 }
 
-constexpr StateStep kOneDraw{kRandomMultiplier, kRandomIncrement};
+// The step read off the generator's own: an affine map is fixed by where it sends 0 and 1.
+constexpr StateStep kOneDraw{nextRandomState(1) - nextRandomState(0), nextRandomState(0)};
 constexpr StateStep kOneCandidate = power(kOneDraw, 3);
 constexpr StateStep kAllCandidates = power(kOneDraw, 3 * kNearCandidates);
 
@@ -205,10 +206,8 @@ bool searchWithWindows(const Vector& corner1, const Vector& corner2, const Vecto
     constexpr StateStep kTwoCandidates = power(kOneDraw, 6);
     constexpr StateStep kThreeCandidates = power(kOneDraw, 9);
     constexpr StateStep kFourCandidates = power(kOneDraw, 12);
-    const std::uint32_t xLow = xWindow.low;
-    const std::uint32_t xSpan = xWindow.high - xWindow.low;
-    const auto inX = [xLow, xSpan](std::uint32_t state) {
-      return drawMagnitude(state) - xLow <= xSpan;
+    const auto inX = [&xWindow](std::uint32_t state) {
+      return xWindow.contains(drawMagnitude(state));
     };
     std::uint32_t xState = apply(kOneDraw, start);
     for (int i = 0; i < kNearCandidates; i += 4, xState = apply(kFourCandidates, xState)) {

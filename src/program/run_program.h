@@ -1,5 +1,5 @@
 // runProgram: one whole run, stage by stage, from the command line to the
-// closing messages. Every early end is thrown as a RunStop.
+// closing messages. Every early end but the answer no is thrown as a RunStop.
 #pragma once
 
 #include <string>
@@ -7,5 +7,8 @@
 
 #include "base/text_sink.h"
 
+// `scene` is opened on the scene file; both sinks are the caller's, so that
+// the console, ordered after the scene file, can be flushed after any stop.
 // `keyboardFd` is where the overwrite question reads its key presses.
-void runProgram(const std::vector<std::string>& arguments, TextSink& console, int keyboardFd);
+void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& scene,
+                int keyboardFd);

@@ -14,18 +14,18 @@ constexpr std::string_view kRule =
 static_assert(kRule.size() == 71);
 
 // POV-Ray 3.7 refuses a float #declare without its semicolon, so every one has it.
-void writeDeclarations(TextSink& scene, const RunOptions& options) {
+void writeDeclarations(TextSink& scene, const SceneDeclarations& declarations) {
   writeLine(scene, "#declare Minor_Radius=0.05;");
   writeText(scene, "#declare ");
-  writeText(scene, options.patchName);
+  writeText(scene, declarations.patchName);
   writeLine(scene, "_Texture=texture{pigment{Green}}");
   endLine(scene);
-  if (options.includePoints) {
+  if (declarations.pointSpheres) {
     writeLine(scene, "#declare Point_Radius=0.1;");
     writeLine(scene, "#declare Point_Texture=texture{pigment{White}}");
     endLine(scene);
   }
-  if (options.tangentCylinders) {
+  if (declarations.tangentCylinders) {
     writeLine(scene, "#declare Tangent_Radius=0.05;");
     writeLine(scene, "#declare Tangent_Length=1;");
     writeLine(scene, "#declare Tangent_Texture_In=");
@@ -50,7 +50,7 @@ void writePointSphere(TextSink& scene, Vector point) {
 
 }  // namespace
 
-void writeSceneHeader(TextSink& scene, const RunOptions& options) {
+void writeSceneHeader(TextSink& scene, const SceneDeclarations& declarations) {
   writeText(scene, "/*");
   writeText(scene, kRule);
   writeLine(scene, "\\");
@@ -59,17 +59,19 @@ void writeSceneHeader(TextSink& scene, const RunOptions& options) {
   writeText(scene, kRule);
   writeLine(scene, "*/");
   endLine(scene);
-  writeDeclarations(scene, options);
+  writeDeclarations(scene, declarations);
   writeText(scene, "#declare ");
-  writeText(scene, options.patchName);
+  writeText(scene, declarations.patchName);
   writeLine(scene, " =");
   writeLine(scene, "  union{");
 }
 
-void writeSceneClosing(TextSink& scene, const RunOptions& options, const ControlPointList& points) {
+void writePatchClosing(TextSink& scene) {
   writeLine(scene, "  }");
   endLine(scene);
-  if (!options.includePoints) return;
+}
+
+void writePointsBlock(TextSink& scene, const std::deque<Vector>& points) {
   writeLine(scene, "#declare Points =");
   writeLine(scene, "  union{");
   for (const Vector& point : points) {

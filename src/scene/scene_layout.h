@@ -1,10 +1,22 @@
 // The fixed parts of the scene file: the header with its declarations and
-// the opening of the patch union, and the closing with the Points block.
+// the opening of the patch union, its closing, and the Points block.
 #pragma once
 
-#include "path/control_point_list.h"
-#include "base/run_options.h"
-#include "base/text_sink.h"
+#include <deque>
+#include <string_view>
 
-void writeSceneHeader(TextSink& scene, const RunOptions& options);
-void writeSceneClosing(TextSink& scene, const RunOptions& options, const ControlPointList& points);
+#include "base/text_sink.h"
+#include "geometry/vector.h"
+
+struct SceneDeclarations {
+  std::string_view patchName;
+  bool pointSpheres = false;      // Point_Radius and Point_Texture
+  bool tangentCylinders = false;  // the tangent cylinders' sizes and textures
+};
+
+// Everything up to and including the line that opens the patch union.
+void writeSceneHeader(TextSink& scene, const SceneDeclarations& declarations);
+// Closes the patch union.
+void writePatchClosing(TextSink& scene);
+// The union Points: one sphere for each point, in order.
+void writePointsBlock(TextSink& scene, const std::deque<Vector>& points);

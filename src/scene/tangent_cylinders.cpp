@@ -38,8 +38,8 @@ void writeCylinder(TextSink& scene, Vector point, Vector direction, std::string_
 void writeTangentCylinders(TextSink& scene, Vector startPoint, Vector startTangent, Vector endPoint,
                            Vector endTangent) {
   // Only the direction shows; the length of a tangent carries no meaning here.
-  normalize(startTangent);
-  normalize(endTangent);
+  startTangent = normalize(startTangent);
+  endTangent = normalize(endTangent);
   writeCylinder(scene, startPoint, startTangent, "      ", "Tangent_Texture_In");
   writeCylinder(scene, endPoint, endTangent, "        ", "Tangent_Texture_Out");
 }

@@ -39,13 +39,17 @@ bool isSameFile(const std::string& sceneName, const struct stat& input) {
   throw stop;
 }
 
-void askBeforeReplacing(const std::string& sceneName, TextSink& console, int keyboardFd,
+// True for yes, false for no.
+bool askBeforeReplacing(const std::string& sceneName, TextSink& console, int keyboardFd,
                         int inputFd) {
   writeLine(console, "File " + sceneName + " exists. Overwrite (y/n)?");
   flushText(console);
   const KeyAnswer key = readYesNo(keyboardFd);
-  if (key.answer == 'Y') return;
-  if (key.answer == 'N') stopWithInputClosed(inputFd, RunStop{kExitSuccess, ""});
+  if (key.answer == 'Y') return true;
+  if (key.answer == 'N') {
+    ::close(inputFd);
+    return false;
+  }
   // Waiting on would never end, so the existing file stays and the run fails.
   const std::string why = key.error == 0
                               ? std::string("the keyboard input ended")
@@ -64,7 +68,8 @@ bool fileExists(const std::string& name) {
   return true;
 }
 
-RunFiles openRunFiles(const RunOptions& options, TextSink& console, int keyboardFd) {
+bool openRunFiles(const RunOptions& options, TextSink& console, int keyboardFd, InputFile& input,
+                  TextSink& scene) {
   struct stat inputStatus{};
   const int inputFd = openInput(options.inputName, inputStatus);
   if (inputFd < 0) {
@@ -76,8 +81,9 @@ RunFiles openRunFiles(const RunOptions& options, TextSink& console, int keyboard
     writeLine(console, "File " + options.sceneName + " is the input file.");
     stopWithInputClosed(inputFd, RunStop{kExitFailure, ""});
   }
-  if (fileExists(options.sceneName))
-    askBeforeReplacing(options.sceneName, console, keyboardFd, inputFd);
+  if (fileExists(options.sceneName) &&
+      !askBeforeReplacing(options.sceneName, console, keyboardFd, inputFd))
+    return false;
   const int sceneFd = ::open(options.sceneName.c_str(),
                              O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
   if (sceneFd < 0) {
@@ -86,6 +92,7 @@ RunFiles openRunFiles(const RunOptions& options, TextSink& console, int keyboard
                                                            options.sceneName + ": " +
                                                            std::strerror(error)});
   }
-  return RunFiles{inputFromDescriptor(options.inputName, inputFd),
-                  fileSink(options.sceneName, sceneFd)};
+  input = inputFromDescriptor(options.inputName, inputFd);
+  scene = fileSink(options.sceneName, sceneFd);
+  return true;
 }

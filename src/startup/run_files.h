@@ -4,17 +4,16 @@
 
 #include <string>
 
-#include "input/input_file.h"
 #include "base/run_options.h"
 #include "base/text_sink.h"
-
-struct RunFiles {
-  InputFile input;
-  TextSink scene;
-};
+#include "input/input_file.h"
 
 // True when the named file can be opened for reading and writing.
 bool fileExists(const std::string& name);
-// Returns both files open, or stops the run. Key presses for the overwrite
-// question are read from `keyboardFd`.
-RunFiles openRunFiles(const RunOptions& options, TextSink& console, int keyboardFd);
+
+// Opens the input and then the scene file into `scene`, asking first when the
+// scene file exists (keys from `keyboardFd`). Returns false, touching
+// nothing, when the answer is no; throws a RunStop for every other way the
+// two files cannot be had.
+bool openRunFiles(const RunOptions& options, TextSink& console, int keyboardFd, InputFile& input,
+                  TextSink& scene);

@@ -37,7 +37,7 @@ TEST(TextSink, FullDeviceStopsTheRunAndSilencesLaterConsoleLines) {
 
   writeLine(console, "Joining points:");
   flushText(console);  // nothing of the scene yet, so this line goes out
-  writeSceneHeader(scene, RunOptions{});
+  writeSceneHeader(scene, SceneDeclarations{"Torus_Patch"});
   writeLine(console, "Control point: after the header");
 
   try {
@@ -65,7 +65,7 @@ TEST(TextSink, FullDeviceIsReportedWhenTheFileIsClosed) {
   const int full = ::open("/dev/full", O_WRONLY);
   if (full < 0) GTEST_SKIP() << "no /dev/full on this system";
   TextSink scene = fileSink("out.inc", full);
-  writeSceneHeader(scene, RunOptions{});
+  writeSceneHeader(scene, SceneDeclarations{"Torus_Patch"});
   try {
     closeText(scene);
     FAIL() << "closing a file whose bytes were refused went unreported";

@@ -14,13 +14,6 @@ using namespace geometry_checks;
 
 namespace {
 
-ArcSegment fitFrom(Vector start, Vector tangent, Vector end) {
-  ArcSegment arc;
-  arc.startTangent = tangent;
-  fitArcFromTangent(start, end, arc);
-  return arc;
-}
-
 struct FromTangentExample {
   const char* name;
   Vector start, tangent, end;
@@ -53,7 +46,7 @@ const FromTangentExample kExamples[] = {
 TEST(ArcFromTangent, WorkedExamples) {
   for (const FromTangentExample& e : kExamples) {
     SCOPED_TRACE(e.name);
-    const ArcSegment arc = fitFrom(e.start, e.tangent, e.end);
+    const ArcSegment arc = fitArcFromTangent(e.start, e.tangent, e.end);
     EXPECT_TRUE(within(arc.angleX, e.angleX, e.tolerance == 0 ? 0 : 1e-18L));
     EXPECT_TRUE(within(arc.angleY, e.angleY, e.tolerance == 0 ? 0 : 1e-18L));
     EXPECT_TRUE(closeVector(arc.centre, e.centre, e.tolerance, e.majorRadius));
@@ -66,7 +59,7 @@ TEST(ArcFromTangent, WorkedExamples) {
 }
 
 TEST(ArcFromTangent, TurnInTheXZPlaneHasItsCentreAboveTheStart) {
-  const ArcSegment arc = fitFrom({0, 0, 0}, {-1, 0, 0}, {1, 0, 1});
+  const ArcSegment arc = fitArcFromTangent({0, 0, 0}, {-1, 0, 0}, {1, 0, 1});
   EXPECT_TRUE(closeVector(worldCircle(arc).centre, {0, 0, 1}, 1e-9L));
 }
 
@@ -77,13 +70,9 @@ TEST(ArcFromTangent, KeepsNoStateAndLeavesTheStartTangent) {
     const Vector start = drawVector(draws, -10, 10);
     const Vector tangent = drawVector(draws, -10, 10);
     const Vector end = drawVector(draws, -10, 10);
-    ArcSegment first;
-    first.startTangent = tangent;
-    fitArcFromTangent(start, end, first);
-    static_cast<void>(fitFrom(end, tangent, start));
-    ArcSegment second;
-    second.startTangent = tangent;
-    fitArcFromTangent(start, end, second);
+    const ArcSegment first = fitArcFromTangent(start, tangent, end);
+    static_cast<void>(fitArcFromTangent(end, tangent, start));
+    const ArcSegment second = fitArcFromTangent(start, tangent, end);
     EXPECT_TRUE(sameBits(first, second));
     EXPECT_TRUE(sameBits(first.startTangent, tangent));
   }
@@ -115,7 +104,7 @@ TEST(ArcFromTangent, RandomInputsGiveACircleTouchingTheTangent) {
   SeededDraws draws(777);
   for (int i = 0; i < 4000; ++i) {
     const TangentStart t = drawTangentStart(draws);
-    const ArcSegment arc = fitFrom(t.start, t.tangent, t.end);
+    const ArcSegment arc = fitArcFromTangent(t.start, t.tangent, t.end);
     SCOPED_TRACE(testing::Message() << "input " << i << ": " << show(t.start) << " " << show(t.tangent) << " "
                                     << show(t.end));
     ASSERT_TRUE(allFinite(arc));
@@ -138,7 +127,7 @@ TEST(ArcFromTangent, RandomInputsGiveACircleTouchingTheTangent) {
     // the end tangent; it spans less than half a turn exactly when the end
     // lies behind the start tangent.
     Vector leaving = t.tangent;
-    scale(leaving, -1);
+    leaving = scale(leaving, -1);
     const int sense = travelSense(circle, t.start, leaving);
     ASSERT_NE(sense, 0);
     EXPECT_EQ(travelSense(circle, t.end, arc.endTangent), sense);
@@ -158,8 +147,7 @@ TEST(ArcFromTangent, ChainedArcsJoinWithEqualDirections) {
     Vector p0{0, 0, 0};
     Vector p1 = drawVector(draws, -3, 3);
     Vector p2 = add(p1, drawVector(draws, -3, 3));
-    ArcSegment arc;
-    fitArcThroughPoints(p0, p1, p2, arc);
+    ArcSegment arc = fitArcThroughPoints(p0, p1, p2);
     WorldCircle circle = worldCircle(arc);
     int sense = travelSense(circle, p2, arc.endTangent);
     Vector current = p2;
@@ -171,10 +159,7 @@ TEST(ArcFromTangent, ChainedArcsJoinWithEqualDirections) {
       } while (length(cross(unit(subtract(next, current)), arriving)) < 0.05L ||
                length(subtract(next, current)) < 0.3L);
 
-      Vector tangent = arc.endTangent;
-      scale(tangent, -1);
-      arc.startTangent = tangent;
-      fitArcFromTangent(current, next, arc);
+      arc = fitArcFromTangent(current, scale(arc.endTangent, -1), next);
       SCOPED_TRACE(testing::Message() << "chain " << chain << ", arc " << step);
       ASSERT_TRUE(allFinite(arc));
 
@@ -200,7 +185,7 @@ TEST(ArcFromTangent, DegenerateInputsGiveFiniteValues) {
   };
   for (const TangentStart& t : fixed) {
     SCOPED_TRACE(show(t.start) + " " + show(t.tangent) + " " + show(t.end));
-    EXPECT_TRUE(allFinite(fitFrom(t.start, t.tangent, t.end)));
+    EXPECT_TRUE(allFinite(fitArcFromTangent(t.start, t.tangent, t.end)));
   }
 
   // Tangents along the chord, either way, and zero tangents, on random lines.
@@ -211,12 +196,12 @@ TEST(ArcFromTangent, DegenerateInputsGiveFiniteValues) {
     if (i % 3 == 0) direction.z = 0;
     if (i % 5 == 0) direction.x = direction.y = 0;
     Vector tangent = direction;
-    scale(tangent, i % 11 == 0 ? 0 : draw(draws, -3, 3));
+    tangent = scale(tangent, i % 11 == 0 ? 0 : draw(draws, -3, 3));
     Vector chord = direction;
-    scale(chord, i % 7 == 0 ? 0 : draw(draws, -3, 3));
+    chord = scale(chord, i % 7 == 0 ? 0 : draw(draws, -3, 3));
     const Vector end = add(start, chord);
     SCOPED_TRACE(show(start) + " " + show(tangent) + " " + show(end));
-    ASSERT_TRUE(allFinite(fitFrom(start, tangent, end)));
+    ASSERT_TRUE(allFinite(fitArcFromTangent(start, tangent, end)));
   }
 }
 
@@ -237,7 +222,7 @@ TEST(ArcFromTangent, SlopesWithEqualReciprocalsStillMeet) {
   const Vector centre = centreFromTangent(start, end, tangent);
   ASSERT_TRUE(std::isfinite(centre.x) && std::isfinite(centre.y));
 
-  const ArcSegment arc = fitFrom(start, tangent, end);
+  const ArcSegment arc = fitArcFromTangent(start, tangent, end);
   EXPECT_EQ(arc.angleX, 0);
   EXPECT_EQ(arc.angleY, 0);
   EXPECT_TRUE(closeVector(arc.centre, centre, 0));
@@ -260,7 +245,7 @@ TEST(ArcFromTangent, StraightDecimalContinuationReachesTheEqualReciprocals) {
   ASSERT_NE(k1, k2);
   ASSERT_EQ(1 / k2 - 1 / k1, 0.0L);
 
-  const ArcSegment arc = fitFrom(start, tangent, end);
+  const ArcSegment arc = fitArcFromTangent(start, tangent, end);
   ASSERT_TRUE(allFinite(arc));
   EXPECT_GT(arc.majorRadius, 1e8L);
   EXPECT_TRUE(closeReal(distance(start, arc.centre), distance(end, arc.centre), 1e-15L));

@@ -62,8 +62,7 @@ const ThroughPointsExample kExamples[] = {
 TEST(ArcThroughPoints, WorkedExamples) {
   for (const ThroughPointsExample& e : kExamples) {
     SCOPED_TRACE(e.name);
-    ArcSegment arc;
-    fitArcThroughPoints(e.p0, e.p1, e.p2, arc);
+    const ArcSegment arc = fitArcThroughPoints(e.p0, e.p1, e.p2);
     // Angles are compared absolutely: most of them are exactly zero.
     EXPECT_TRUE(within(arc.angleX, e.angleX, e.tolerance == 0 ? 0 : 1e-18L));
     EXPECT_TRUE(within(arc.angleY, e.angleY, e.tolerance == 0 ? 0 : 1e-18L));
@@ -79,8 +78,7 @@ TEST(ArcThroughPoints, WorkedExamples) {
 }
 
 TEST(ArcThroughPoints, TiltedPlaneCentreInTheWorld) {
-  ArcSegment arc;
-  fitArcThroughPoints({2, 0, 0}, {0, 2, 2}, {-2, 0, 0}, arc);
+  const ArcSegment arc = fitArcThroughPoints({2, 0, 0}, {0, 2, 2}, {-2, 0, 0});
   EXPECT_TRUE(closeVector(worldCircle(arc).centre, {0, 0.5L, 0.5L}, 1e-17L));
 }
 
@@ -90,11 +88,10 @@ TEST(ArcThroughPoints, MarkedArcOfTheWorkedExamplesPassesTheMiddlePoint) {
   for (const ThroughPointsExample& e : kExamples) {
     if (!e.passesMiddle) continue;
     SCOPED_TRACE(e.name);
-    ArcSegment arc;
-    fitArcThroughPoints(e.p0, e.p1, e.p2, arc);
+    const ArcSegment arc = fitArcThroughPoints(e.p0, e.p1, e.p2);
     const WorldCircle circle = worldCircle(arc);
     Vector leaving = arc.startTangent;
-    scale(leaving, -1);
+    leaving = scale(leaving, -1);
     const int sense = travelSense(circle, e.p0, leaving);
     ASSERT_NE(sense, 0);
     EXPECT_LT(sweep(circle, e.p0, e.p1, sense), sweep(circle, e.p0, e.p2, sense));
@@ -134,8 +131,7 @@ TEST(ArcThroughPoints, RandomTriplesGiveTheCircleThroughThemAndTheArcThroughTheM
   SeededDraws draws(20240601);
   for (int i = 0; i < 4000; ++i) {
     const Triple t = drawTriple(draws);
-    ArcSegment arc;
-    fitArcThroughPoints(t.p0, t.p1, t.p2, arc);
+    const ArcSegment arc = fitArcThroughPoints(t.p0, t.p1, t.p2);
     SCOPED_TRACE(testing::Message() << "triple " << i << ": " << show(t.p0) << " " << show(t.p1) << " " << show(t.p2));
     ASSERT_TRUE(allFinite(arc));
     EXPECT_LT(std::fabs(arc.angleX), kPi / 2);
@@ -179,8 +175,7 @@ TEST(ArcThroughPoints, DegenerateTriplesGiveFiniteValues) {
   };
   for (const Triple& t : fixed) {
     SCOPED_TRACE(show(t.p0) + " " + show(t.p1) + " " + show(t.p2));
-    ArcSegment arc;
-    fitArcThroughPoints(t.p0, t.p1, t.p2, arc);
+    const ArcSegment arc = fitArcThroughPoints(t.p0, t.p1, t.p2);
     EXPECT_TRUE(allFinite(arc));
   }
 
@@ -192,13 +187,12 @@ TEST(ArcThroughPoints, DegenerateTriplesGiveFiniteValues) {
     if (i % 3 == 0) direction.z = 0;
     if (i % 5 == 0) direction.x = 0;
     Vector p1 = direction;
-    scale(p1, draw(draws, -3, 3));
+    p1 = scale(p1, draw(draws, -3, 3));
     Vector p2 = direction;
-    scale(p2, i % 7 == 0 ? 0 : draw(draws, -3, 3));
+    p2 = scale(p2, i % 7 == 0 ? 0 : draw(draws, -3, 3));
     const Triple t{base, add(base, p1), add(base, p2)};
     SCOPED_TRACE(show(t.p0) + " " + show(t.p1) + " " + show(t.p2));
-    ArcSegment arc;
-    fitArcThroughPoints(t.p0, t.p1, t.p2, arc);
+    const ArcSegment arc = fitArcThroughPoints(t.p0, t.p1, t.p2);
     ASSERT_TRUE(allFinite(arc));
   }
 }
@@ -236,8 +230,7 @@ TEST(ArcThroughPoints, SlopesWithEqualReciprocalsStillMeet) {
   const Vector centre = centreThroughPoints(p0, p1, p2);
   ASSERT_TRUE(std::isfinite(centre.x) && std::isfinite(centre.y));
 
-  ArcSegment arc;
-  fitArcThroughPoints(p0, p1, p2, arc);
+  const ArcSegment arc = fitArcThroughPoints(p0, p1, p2);
   EXPECT_EQ(arc.angleX, 0);
   EXPECT_EQ(arc.angleY, 0);
   EXPECT_TRUE(closeVector(arc.centre, centre, 0));
@@ -260,8 +253,7 @@ TEST(ArcThroughPoints, CollinearDecimalPointsReachTheEqualReciprocals) {
   ASSERT_NE(k1, k2);
   ASSERT_EQ(1 / k2 - 1 / k1, 0.0L);
 
-  ArcSegment arc;
-  fitArcThroughPoints(p0, p1, p2, arc);
+  const ArcSegment arc = fitArcThroughPoints(p0, p1, p2);
   ASSERT_TRUE(allFinite(arc));
   // Like the other collinear inputs: a centre very far off, and a start
   // tangent along the line.

@@ -61,12 +61,8 @@ inline testing::AssertionResult closeReal(long double actual, long double expect
   return within(actual, expected, relative * std::fabs(expected));
 }
 
-inline long double dot(Vector a, Vector b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline long double length(Vector v) { return std::sqrt(dot(v, v)); }
-inline Vector unit(Vector v) {
-  normalize(v);
-  return v;
-}
+inline Vector unit(Vector v) { return normalize(v); }
 
 inline bool allFinite(const ArcSegment& arc) {
   const long double values[] = {arc.centre.x,       arc.centre.y,       arc.centre.z,       arc.majorRadius,
@@ -96,8 +92,8 @@ struct WorldCircle {
 };
 
 inline WorldCircle worldCircle(const ArcSegment& arc) {
-  return {fromPlaneFrame(arc.centre, arc.angleX, arc.angleY), unit(fromPlaneFrame({0, 0, 1}, arc.angleX, arc.angleY)),
-          arc.majorRadius};
+  const PlaneFrame frame = planeFrame(arc.angleX, arc.angleY);
+  return {fromPlaneFrame(arc.centre, frame), unit(fromPlaneFrame({0, 0, 1}, frame)), arc.majorRadius};
 }
 
 // How far p lies off the circle: its distance from the circle's plane and
@@ -118,9 +114,7 @@ inline int travelSense(const WorldCircle& circle, Vector p, Vector d) {
 
 // Unit direction of travel at p when running round the circle in sense.
 inline Vector travelDirection(const WorldCircle& circle, Vector p, int sense) {
-  Vector d = unit(cross(circle.normal, subtract(p, circle.centre)));
-  scale(d, sense);
-  return d;
+  return scale(unit(cross(circle.normal, subtract(p, circle.centre))), sense);
 }
 
 // The angle swept from a to b when running round the circle in sense, in [0, 2 pi).

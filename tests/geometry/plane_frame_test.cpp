@@ -36,9 +36,10 @@ TEST(PlaneFrame, GoesBackToTheWorldByTheSceneFilesTurns) {
     const long double angleX = draw(draws, -kPi / 2, kPi / 2);
     const long double angleY = draw(draws, -kPi / 2, kPi / 2);
     const Vector expected = rightHandedX(rightHandedY(p, -angleY), angleX);
-    const Vector world = fromPlaneFrame(p, angleX, angleY);
+    const PlaneFrame frame = planeFrame(angleX, angleY);
+    const Vector world = fromPlaneFrame(p, frame);
     EXPECT_TRUE(closeVector(world, expected, 1e-12L)) << "angles " << angleX << ", " << angleY;
-    EXPECT_TRUE(closeVector(toPlaneFrame(world, angleX, angleY), p, 1e-12L));
+    EXPECT_TRUE(closeVector(toPlaneFrame(world, frame), p, 1e-12L));
   }
 }
 
@@ -46,10 +47,10 @@ TEST(PlaneFrame, AnglesTurnTheNormalOntoTheZAxis) {
   SeededDraws draws(11);
   for (int i = 0; i < 3000; ++i) {
     const Vector n = drawVector(draws, -10, 10);
-    const PlaneAngles angles = planeAngles(n);
-    EXPECT_LT(std::fabs(angles.angleX), kPi / 2);
-    EXPECT_LT(std::fabs(angles.angleY), kPi / 2);
-    const Vector turned = toPlaneFrame(n, angles.angleX, angles.angleY);
+    const PlaneFrame frame = planeAngles(n);
+    EXPECT_LT(std::fabs(frame.angleX), kPi / 2);
+    EXPECT_LT(std::fabs(frame.angleY), kPi / 2);
+    const Vector turned = toPlaneFrame(n, frame);
     const long double size = geometry_checks::length(n);
     EXPECT_TRUE(within(turned.x, 0, 1e-17L * size)) << geometry_checks::show(n);
     EXPECT_TRUE(within(turned.y, 0, 1e-17L * size)) << geometry_checks::show(n);
@@ -74,14 +75,14 @@ TEST(PlaneFrame, AnglesOfNormalsWithZeroZ) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(geometry_checks::show(c.n));
-    const PlaneAngles angles = planeAngles(c.n);
-    EXPECT_TRUE(within(angles.angleX, c.angleX, 1e-18L));
-    EXPECT_TRUE(within(angles.angleY, c.angleY, 1e-18L));
-    const Vector turned = toPlaneFrame(c.n, angles.angleX, angles.angleY);
+    const PlaneFrame frame = planeAngles(c.n);
+    EXPECT_TRUE(within(frame.angleX, c.angleX, 1e-18L));
+    EXPECT_TRUE(within(frame.angleY, c.angleY, 1e-18L));
+    const Vector turned = toPlaneFrame(c.n, frame);
     EXPECT_TRUE(within(turned.x, 0, 1e-9L * geometry_checks::length(c.n)));
     EXPECT_TRUE(within(turned.y, 0, 1e-9L * geometry_checks::length(c.n)));
   }
-  const PlaneAngles world = planeAngles({0, 0, 0});
+  const PlaneFrame world = planeAngles({0, 0, 0});
   EXPECT_EQ(world.angleX, 0);
   EXPECT_EQ(world.angleY, 0);
 }
@@ -131,10 +132,7 @@ TEST(PlaneFrame, EndTangentRunsOppositeToTheStart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "start " << c.startCirculation << ", t.y " << c.t.y);
-    Vector t = c.t;
-    orientEndTangent(c.startCirculation, {0, 0, 0}, {1, 0, 0}, t);
-    Vector expected = c.t;
-    if (c.negated) scale(expected, -1);
-    EXPECT_TRUE(closeVector(t, expected, 0));
+    const Vector t = orientEndTangent(c.startCirculation, {0, 0, 0}, {1, 0, 0}, c.t);
+    EXPECT_TRUE(closeVector(t, c.negated ? scale(c.t, -1) : c.t, 0));
   }
 }

@@ -13,7 +13,7 @@ long double fromState(std::int64_t magnitude) {
 }
 
 TEST(RandomGenerator, SeedZeroGivesTheKnownFirstDraws) {
-  setRandomSeed(0);
+  setRandomState(0);
   // States 1, 134775814 and 3698175007; the last one is negative as 32 signed bits.
   EXPECT_EQ(randomUnit(), fromState(1));
   EXPECT_EQ(randomUnit(), fromState(134775814));
@@ -21,29 +21,29 @@ TEST(RandomGenerator, SeedZeroGivesTheKnownFirstDraws) {
 }
 
 TEST(RandomGenerator, DrawsHaveTheirDocumentedValues) {
-  setRandomSeed(0);
+  setRandomState(0);
   EXPECT_NEAR(static_cast<double>(randomUnit()), 0.000000000466, 1e-12);
   EXPECT_NEAR(static_cast<double>(randomUnit()), 0.062759879045, 1e-12);
   EXPECT_NEAR(static_cast<double>(randomUnit()), 0.277903065551, 1e-12);
-  setRandomSeed(1234);  // state 3104595995
+  setRandomState(1234);  // state 3104595995
   const long double draw = randomUnit();
   EXPECT_EQ(draw, fromState(4294967296 - 3104595995));
   EXPECT_NEAR(static_cast<double>(draw), 0.554309832398, 1e-12);
 }
 
 TEST(RandomGenerator, StatesAtTheEndsOfTheRange) {
-  setRandomSeed(2796574515u);  // next state 2^31, whose magnitude needs 64 bits
+  setRandomState(2796574515u);  // next state 2^31, whose magnitude needs 64 bits
   EXPECT_EQ(randomUnit(), 1.0L);
-  setRandomSeed(649090867u);  // next state 0
+  setRandomState(649090867u);  // next state 0
   EXPECT_EQ(randomUnit(), 0.0L);
   EXPECT_EQ(randomUnit(), fromState(1));
 }
 
 TEST(RandomGenerator, ReseedingRepeatsTheSequence) {
-  setRandomSeed(0xDEADBEEFu);
+  setRandomState(0xDEADBEEFu);
   long double first[5];
   for (long double& value : first) value = randomUnit();
-  setRandomSeed(0xDEADBEEFu);
+  setRandomState(0xDEADBEEFu);
   for (long double value : first) EXPECT_EQ(randomUnit(), value);
 }
 

@@ -17,7 +17,7 @@ namespace {
 // A path standing at the origin, about to leave it along +x.
 PathState pathAtOrigin() {
   PathState path;
-  path.arc.startTangent = {-1, 0, 0};
+  path.startTangent = {-1, 0, 0};
   return path;
 }
 

@@ -49,7 +49,7 @@ bool sameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 
                                       const Vector& q, long double limit) {
   PlainSearch plain{seed};
   const Vector expected = plain.near(c1, c2, q, limit);
-  setRandomSeed(seed);
+  setRandomState(seed);
   const Vector actual = randomPointNear(c1, c2, q, limit);
   if (!sameBits(actual.x, expected.x) || !sameBits(actual.y, expected.y) ||
       !sameBits(actual.z, expected.z))

@@ -15,10 +15,10 @@ constexpr std::uint32_t kSeed = 20240607;
 
 // The generator's first `count` draws from kSeed, leaving it reseeded.
 std::vector<long double> drawsFromSeed(std::size_t count) {
-  setRandomSeed(kSeed);
+  setRandomState(kSeed);
   std::vector<long double> draws(count);
   for (long double& draw : draws) draw = randomUnit();
-  setRandomSeed(kSeed);
+  setRandomState(kSeed);
   return draws;
 }
 

@@ -23,18 +23,16 @@ bool povrayInstalled() { return std::system("command -v povray >/dev/null 2>&1")
 // Two arcs that join: a quarter turn about the origin from (1, 0, 0) to
 // (0, 1, 0), then three quarters of a turn about (0, 2, 0) to (1, 2, 0).
 std::string includeFile() {
-  RunOptions options;
-  options.includePoints = true;
-  options.tangentCylinders = true;
+  const SceneDeclarations declarations{"Torus_Patch", true, true};
   TextSink scene = memorySink("arcs.inc");
-  writeSceneHeader(scene, options);
+  writeSceneHeader(scene, declarations);
 
   ArcSegment quarter;
   quarter.majorRadius = 1;
   quarter.startTangent = {0, -1, 0};
   quarter.endTangent = {-1, 0, 0};
   quarter.minorArc = true;
-  writeTorusArc(scene, {1, 0, 0}, {0, 1, 0}, quarter, options.patchName);
+  writeTorusArc(scene, {1, 0, 0}, {0, 1, 0}, quarter, declarations.patchName);
   writeTangentCylinders(scene, {1, 0, 0}, quarter.startTangent, {0, 1, 0}, quarter.endTangent);
 
   ArcSegment threeQuarters;
@@ -43,11 +41,12 @@ std::string includeFile() {
   threeQuarters.startTangent = {1, 0, 0};
   threeQuarters.endTangent = {0, -1, 0};
   threeQuarters.minorArc = false;
-  writeTorusArc(scene, {0, 1, 0}, {1, 2, 0}, threeQuarters, options.patchName);
+  writeTorusArc(scene, {0, 1, 0}, {1, 2, 0}, threeQuarters, declarations.patchName);
   writeTangentCylinders(scene, {0, 1, 0}, threeQuarters.startTangent, {1, 2, 0},
                         threeQuarters.endTangent);
 
-  writeSceneClosing(scene, options, ControlPointList{{1, 0, 0}, {0, 1, 0}, {1, 2, 0}});
+  writePatchClosing(scene);
+  writePointsBlock(scene, {{1, 0, 0}, {0, 1, 0}, {1, 2, 0}});
   return std::string(sinkText(scene));
 }
 

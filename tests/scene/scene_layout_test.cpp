@@ -43,22 +43,18 @@ const std::string kCylinderDeclarations = lines({
     "",
 });
 
-std::string header(const RunOptions& options) {
+std::string header(const SceneDeclarations& declarations) {
   TextSink sink = memorySink("scene");
-  writeSceneHeader(sink, options);
+  writeSceneHeader(sink, declarations);
   return std::string(sinkText(sink));
 }
 
-RunOptions withOptions(bool points, bool cylinders, const char* name = "Torus_Patch") {
-  RunOptions options;
-  options.includePoints = points;
-  options.tangentCylinders = cylinders;
-  options.patchName = name;
-  return options;
+SceneDeclarations withOptions(bool points, bool cylinders, const char* name = "Torus_Patch") {
+  return {name, points, cylinders};
 }
 
 TEST(SceneHeader, BoxLinesAreSeventyFourWide) {
-  const std::string text = header(RunOptions{});
+  const std::string text = header(withOptions(false, false));
   std::size_t start = 0;
   for (int line = 0; line < 3; ++line) {
     const std::size_t end = text.find("\r\n", start);
@@ -90,21 +86,18 @@ TEST(SceneHeader, PatchNameNamesTheTextureAndTheUnion) {
   EXPECT_EQ(header(withOptions(false, false, "Tube")), expected);
 }
 
-TEST(SceneClosing, WithoutPointsEndsWithAnEmptyLine) {
+TEST(SceneClosing, PatchClosingEndsWithAnEmptyLine) {
   TextSink sink = memorySink("scene");
-  const ControlPointList points{{1, 2, 3}, {4, 5, 6}};
-  writeSceneClosing(sink, withOptions(false, true), points);
+  writePatchClosing(sink);
   EXPECT_EQ(std::string(sinkText(sink)), lines({"  }", ""}));
 }
 
 TEST(SceneClosing, PointsBlockListsEveryPointInOrder) {
   TextSink sink = memorySink("scene");
-  const ControlPointList points{{1, 0.5L, -0.0L}, {-2.5L, 1e10L, 0.0000007L}, {0, 0, 0}};
-  writeSceneClosing(sink, withOptions(true, false), points);
+  const std::deque<Vector> points{{1, 0.5L, -0.0L}, {-2.5L, 1e10L, 0.0000007L}, {0, 0, 0}};
+  writePointsBlock(sink, points);
   EXPECT_EQ(std::string(sinkText(sink)),
             lines({
-                "  }",
-                "",
                 "#declare Points =",
                 "  union{",
                 "   sphere{ <    1.000000,     0.500000,    -0.000000> Point_Radius",

@@ -37,6 +37,11 @@ void writeAll(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+struct RunFiles {
+  InputFile input;
+  TextSink scene;
+};
+
 struct Opened {
   std::optional<RunFiles> files;
   int status = 0;
@@ -80,7 +85,9 @@ class RunFilesTest : public ::testing::Test {
     options.sceneName = sceneName;
     TextSink console = memorySink("console");
     try {
-      opened.files = openRunFiles(options, console, keyboardFd);
+      RunFiles files;
+      if (openRunFiles(options, console, keyboardFd, files.input, files.scene))
+        opened.files = std::move(files);
     } catch (const RunStop& stop) {
       opened.status = stop.status;
       opened.report = stop.report;

@@ -1,6 +1,6 @@
 // Slope separation for the two centre constructions: equal slopes, and slopes
 // so close that their reciprocals round to one value, are treated alike.
-#include "geometry/slope_separation.h"
+#include "geometry/slope.h"
 
 namespace {
 constexpr long double kNudge = 1.000000001L;

@@ -1,0 +1,15 @@
+// Slopes of lines in the plane frame, as both arc fits and the plane frame
+// take them: dy/dx, with a fixed stand-in where dx is exactly zero, and the
+// step that keeps two slopes apart so that the lines they describe meet.
+#pragma once
+
+// Stands in for a quotient whose divisor is exactly zero.
+inline constexpr long double kSteepSlope = 1e10L;
+
+// dy / dx, or dy * 10^10 when dx is exactly zero.
+inline long double slope(long double dy, long double dx) { return dx != 0 ? dy / dx : dy * kSteepSlope; }
+
+// Nudges k1 (by the factor 1.000000001) when it equals k2, and again, a few
+// times at most, while 1/k2 - 1/k1 still comes out as exactly zero; returns
+// that divisor. One nudge separates the reciprocals of any two finite slopes.
+long double separateSlopes(long double& k1, long double k2);
