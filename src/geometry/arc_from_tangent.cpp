@@ -11,16 +11,12 @@ namespace {
 constexpr long double kLevelSlope = 1.0e-10L;
 }  // namespace
 
+// The centre lies on the perpendicular to the tangent at s and on the
+// perpendicular bisector of the chord se.
 Vector centreFromTangent(Vector s, Vector e, Vector t) {
-  const Vector m = scale(add(s, e), 0.5L);
-  long double k1 = slope(t.y, t.x);
-  long double k2 = slope(s.y - e.y, s.x - e.x);
-  if (k1 == 0) k1 = kLevelSlope;
-  if (k2 == 0) k2 = kLevelSlope;
-  const long double divisor = separateSlopes(k1, k2);
-  const long double x = (m.x / k2 - s.x / k1 + (m.y - s.y)) / divisor;
-  const long double y = (-1 / k1) * (x - s.x) + s.y;
-  return {x, y, s.z};
+  const Perpendicular radius{s, slope(t.y, t.x)};
+  const Perpendicular bisector{scale(add(s, e), 0.5L), slope(s.y - e.y, s.x - e.x)};
+  return meetPerpendiculars(radius, kLevelSlope, bisector, kLevelSlope, s.z);
 }
 
 ArcSegment fitArcFromTangent(Vector start, Vector startTangent, Vector end) {
@@ -28,11 +24,7 @@ ArcSegment fitArcFromTangent(Vector start, Vector startTangent, Vector end) {
   const Vector q0 = toPlaneFrame(start, frame);
   const Vector q1 = toPlaneFrame(end, frame);
   const Vector tangent = toPlaneFrame(startTangent, frame);
-  ArcSegment arc;
-  arc.angleX = frame.angleX;
-  arc.angleY = frame.angleY;
-  arc.centre = centreFromTangent(q0, q1, tangent);
-  arc.majorRadius = distance(q0, arc.centre);
+  ArcSegment arc = circleInFrame(frame, centreFromTangent(q0, q1, tangent), q0);
   arc.startTangent = startTangent;
 
   const long double startCirculation = circulation(arc.centre, q0, tangent);

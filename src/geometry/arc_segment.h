@@ -2,6 +2,7 @@
 // and the scene writers.
 #pragma once
 
+#include "geometry/plane_frame.h"
 #include "geometry/vector.h"
 
 struct ArcSegment {
@@ -25,4 +26,15 @@ struct ArcSegment {
 // start plane exactly when the arc turns through less than half a circle.
 inline bool isMinorArc(Vector start, Vector end, Vector startTangent) {
   return dot(subtract(end, start), startTangent) < 0;
+}
+
+// An arc's circle as both fits find it: the frame's angles, the plane-frame
+// centre, and the radius measured from the plane-frame start point.
+inline ArcSegment circleInFrame(const PlaneFrame& frame, Vector centre, Vector planeStart) {
+  ArcSegment arc;
+  arc.angleX = frame.angleX;
+  arc.angleY = frame.angleY;
+  arc.centre = centre;
+  arc.majorRadius = distance(planeStart, centre);
+  return arc;
 }

@@ -12,17 +12,11 @@ constexpr long double kLevelSlopeFirst = 1.0e-10L;
 constexpr long double kLevelSlopeSecond = 1.01e-10L;
 }  // namespace
 
+// The perpendicular bisectors of the chords ab and bc meet at the centre.
 Vector centreThroughPoints(Vector a, Vector b, Vector c) {
-  const Vector m1 = scale(add(a, b), 0.5L);
-  const Vector m2 = scale(add(b, c), 0.5L);
-  long double k1 = slope(a.y - b.y, a.x - b.x);
-  long double k2 = slope(b.y - c.y, b.x - c.x);
-  if (k1 == 0) k1 = kLevelSlopeFirst;
-  if (k2 == 0) k2 = kLevelSlopeSecond;
-  const long double divisor = separateSlopes(k1, k2);
-  const long double x = (m2.x / k2 - m1.x / k1 + (m2.y - m1.y)) / divisor;
-  const long double y = (-1 / k1) * (x - m1.x) + m1.y;
-  return {x, y, a.z};
+  const Perpendicular first{scale(add(a, b), 0.5L), slope(a.y - b.y, a.x - b.x)};
+  const Perpendicular second{scale(add(b, c), 0.5L), slope(b.y - c.y, b.x - c.x)};
+  return meetPerpendiculars(first, kLevelSlopeFirst, second, kLevelSlopeSecond, a.z);
 }
 
 ArcSegment fitArcThroughPoints(Vector p0, Vector p1, Vector p2) {
@@ -30,11 +24,7 @@ ArcSegment fitArcThroughPoints(Vector p0, Vector p1, Vector p2) {
   const Vector q0 = toPlaneFrame(p0, frame);
   const Vector q1 = toPlaneFrame(p1, frame);
   const Vector q2 = toPlaneFrame(p2, frame);
-  ArcSegment arc;
-  arc.angleX = frame.angleX;
-  arc.angleY = frame.angleY;
-  arc.centre = centreThroughPoints(q0, q1, q2);
-  arc.majorRadius = distance(q0, arc.centre);
+  ArcSegment arc = circleInFrame(frame, centreThroughPoints(q0, q1, q2), q0);
 
   Vector startTangent = planeTangent(arc.centre, q0);
   long double startCirculation = circulation(arc.centre, q0, startTangent);

@@ -21,3 +21,15 @@ long double separateSlopes(long double& k1, long double k2) {
   }
   return divisor;
 }
+
+Vector meetPerpendiculars(Perpendicular first, long double firstLevel, Perpendicular second,
+                          long double secondLevel, long double z) {
+  long double k1 = first.normalSlope == 0 ? firstLevel : first.normalSlope;
+  const long double k2 = second.normalSlope == 0 ? secondLevel : second.normalSlope;
+  const long double divisor = separateSlopes(k1, k2);
+  const Vector& a = first.point;
+  const Vector& b = second.point;
+  const long double x = (b.x / k2 - a.x / k1 + (b.y - a.y)) / divisor;
+  const long double y = (-1 / k1) * (x - a.x) + a.y;
+  return {x, y, z};
+}

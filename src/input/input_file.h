@@ -18,6 +18,10 @@ InputFile inputFromText(std::string name, std::string text);
 InputFile inputFromDescriptor(std::string name, int fd);
 void closeInput(InputFile& input);
 
+// Every operation below that may need more bytes reads them from the file,
+// and a read the system refuses throws a RunStop (exit status 1, a report
+// naming the file and the reason).
+
 // The next byte, or -1 at the end of the data (a Ctrl-Z or the end of the file).
 int peekByte(InputFile& input);
 // Consumes the byte peekByte returned; does nothing at the end of the data.

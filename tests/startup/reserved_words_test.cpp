@@ -1,5 +1,5 @@
-// The compiled-in reserved words: the same list as the one POV-Ray 3.7 was
-// asked about, and looked up exactly, case included.
+// The compiled-in reserved words: every word of the project's list (the one
+// POV-Ray 3.7 was asked about), and nothing else, looked up exactly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,11 +12,11 @@
 
 namespace {
 
-TEST(ReservedWords, MatchTheListKeptBesideTheProject) {
+TEST(ReservedWords, AreTheWordsOfTheList) {
   const std::filesystem::path list =
-      std::filesystem::path(ARCWEAVE_SOURCE_DIR) / ".." / "shared" / "pov-reserved-words.txt";
+      std::filesystem::path(ARCWEAVE_SOURCE_DIR) / "src" / "startup" / "reserved_words.txt";
   std::ifstream in(list);
-  if (!in) GTEST_SKIP() << "no word list at " << list;
+  ASSERT_TRUE(in) << "no word list at " << list;
   std::vector<std::string> expected;
   for (std::string line; std::getline(in, line);)
     if (!line.empty() && line[0] != '#') expected.push_back(line);
