@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -27,6 +30,19 @@ ArcSegment exampleArc() {
   arc.endTangent = {0.6L, 0.8L, 0};
   arc.minorArc = true;
   return arc;
+}
+
+// The one line that begins with `start` (its leading blanks included).
+std::string lineStarting(const std::vector<std::string>& lines, std::string_view start) {
+  std::string found;
+  int count = 0;
+  for (const std::string& line : lines)
+    if (line.starts_with(start)) {
+      found = line;
+      ++count;
+    }
+  EXPECT_EQ(count, 1) << "lines starting with \"" << start << '"';
+  return found;
 }
 
 const Vector kStart{1, 0.5L, 0.5L};
@@ -70,7 +86,8 @@ TEST(TorusArc, MajorArcClipsByTheUnionOnly) {
   ArcSegment arc = exampleArc();
   std::vector<std::string> expected = torusLines(arc);
   arc.minorArc = false;
-  expected[14] = "        union{";
+  std::replace(expected.begin(), expected.end(), std::string("        intersection{"),
+               std::string("        union{"));
   EXPECT_EQ(torusLines(arc), expected);
 }
 
@@ -89,8 +106,8 @@ TEST(TorusArc, ZeroAnglesKeepTheirSign) {
     arc.angleY = c.angleY;
     arc.angleX = c.angleX;
     const std::vector<std::string> text = torusLines(arc);
-    EXPECT_EQ(text[10], c.yLine);
-    EXPECT_EQ(text[11], c.xLine);
+    EXPECT_EQ(lineStarting(text, "      rotate y*("), c.yLine);
+    EXPECT_EQ(lineStarting(text, "      rotate x*("), c.xLine);
   }
 }
 
@@ -99,31 +116,37 @@ TEST(TorusArc, TangentsAreWrittenUnnormalisedAndUncut) {
   arc.startTangent = {1e10L, -0.0L, 0};
   arc.endTangent = {0, 0, -3};
   const std::vector<std::string> text = torusLines(arc);
-  EXPECT_EQ(text[15], "          plane{ <10000000000.000000,   -0.000000,    0.000000> 0");
-  EXPECT_EQ(text[17], "          plane{ <    0.000000,    0.000000,   -3.000000> 0");
+  const std::vector<std::string> planes = {
+      "          plane{ <10000000000.000000,   -0.000000,    0.000000> 0",
+      "          plane{ <    0.000000,    0.000000,   -3.000000> 0"};
+  std::vector<std::string> written;
+  std::copy_if(text.begin(), text.end(), std::back_inserter(written),
+               [](const std::string& line) { return line.starts_with("          plane{"); });
+  EXPECT_EQ(written, planes);
 }
 
 TEST(TorusArc, BoxTermsForLargeAndTinyRadii) {
   ArcSegment arc = exampleArc();
   arc.majorRadius = 999.5L;
   std::vector<std::string> text = torusLines(arc);
-  EXPECT_EQ(text[1], "      torus{   999.500000, Minor_Radius}");
-  EXPECT_EQ(text[5],
+  EXPECT_EQ(lineStarting(text, "      torus{"), "      torus{   999.500000, Minor_Radius}");
+  EXPECT_EQ(lineStarting(text, "          <-"),
             "          <-1000.500-Minor_Radius, -1000.500-Minor_Radius, -Minor_Radius*1.001>");
-  EXPECT_EQ(text[6],
+  EXPECT_EQ(lineStarting(text, "          <1"),
             "          <1000.500+Minor_Radius, 1000.500+Minor_Radius, Minor_Radius*1.001>");
   arc.majorRadius = 0.0004L;
   text = torusLines(arc);
-  EXPECT_EQ(text[5], "          <-0.000-Minor_Radius, -0.000-Minor_Radius, -Minor_Radius*1.001>");
-  EXPECT_EQ(text[6], "          < 0.000+Minor_Radius,  0.000+Minor_Radius, Minor_Radius*1.001>");
+  EXPECT_EQ(lineStarting(text, "          <-"),
+            "          <-0.000-Minor_Radius, -0.000-Minor_Radius, -Minor_Radius*1.001>");
+  EXPECT_EQ(lineStarting(text, "          < "),
+            "          < 0.000+Minor_Radius,  0.000+Minor_Radius, Minor_Radius*1.001>");
 }
 
 TEST(TorusArc, PatchNameOnlyInTheTextureLine) {
-  const std::vector<std::string> standard = torusLines(exampleArc());
   std::vector<std::string> named = torusLines(exampleArc(), "Tube");
-  EXPECT_EQ(named[12], "      texture{Tube_Texture}");
-  named[12] = standard[12];
-  EXPECT_EQ(named, standard);
+  std::replace(named.begin(), named.end(), std::string("      texture{Tube_Texture}"),
+               std::string("      texture{Torus_Patch_Texture}"));
+  EXPECT_EQ(named, torusLines(exampleArc()));
 }
 
 }  // namespace
