@@ -10,38 +10,9 @@
 
 #include "path/random_generator.h"
 #include "path/random_point.h"
+#include "path/plain_random_search.h"
 
 namespace {
-
-// The search as plainly as it can be said, with its own copy of the generator.
-struct PlainSearch {
-  std::uint32_t state;
-
-  long double unit() {
-    state = state * 134775813u + 1u;
-    const std::int64_t s = static_cast<std::int32_t>(state);
-    return static_cast<long double>(s < 0 ? -s : s) * 0x1p-31L;
-  }
-  Vector draw(const Vector& c1, const Vector& c2) {
-    Vector p;
-    p.x = unit() * (c2.x - c1.x) + c1.x;
-    p.y = unit() * (c2.y - c1.y) + c1.y;
-    p.z = unit() * (c2.z - c1.z) + c1.z;
-    return p;
-  }
-  Vector near(const Vector& c1, const Vector& c2, const Vector& q, long double limit) {
-    const Vector first = draw(c1, c2);
-    if (!(q.x > c1.x - limit && q.y > c1.y - limit && q.z > c1.z - limit &&
-          q.x < c2.x + limit && q.y < c2.y + limit && q.z < c2.z + limit))
-      return first;
-    for (int i = 0; i < 10000; ++i) {
-      const Vector p = draw(c1, c2);
-      const long double dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
-      if (std::sqrt(dx * dx + dy * dy + dz * dz) <= limit) return p;
-    }
-    return draw(c1, c2);
-  }
-};
 
 bool sameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 

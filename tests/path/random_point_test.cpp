@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "path/plain_random_search.h"
 #include "path/random_generator.h"
 
 namespace {
@@ -22,10 +23,12 @@ std::vector<long double> drawsFromSeed(std::size_t count) {
   return draws;
 }
 
-// The point made of draws 3k, 3k+1 and 3k+2.
-Vector candidate(const std::vector<long double>& draws, std::size_t k, Vector c1, Vector c2) {
-  return {draws[3 * k] * (c2.x - c1.x) + c1.x, draws[3 * k + 1] * (c2.y - c1.y) + c1.y,
-          draws[3 * k + 2] * (c2.z - c1.z) + c1.z};
+// The point made of draws 3k, 3k+1 and 3k+2 from kSeed.
+Vector candidate(std::size_t k, Vector c1, Vector c2) {
+  PlainSearch plain{kSeed};
+  Vector point = plain.draw(c1, c2);
+  for (std::size_t i = 0; i < k; ++i) point = plain.draw(c1, c2);
+  return point;
 }
 
 void expectSame(Vector actual, Vector expected) {
@@ -58,7 +61,7 @@ TEST(RandomPointNear, ReferenceOutsideTheWidenedBoxTakesTheFirstDraw) {
     SCOPED_TRACE(c.what);
     const std::vector<long double> draws = drawsFromSeed(6);
     expectSame(randomPointNear(kLow, kHigh, c.reference, c.limit),
-               candidate(draws, 0, kLow, kHigh));
+               candidate(0, kLow, kHigh));
     EXPECT_EQ(randomUnit(), draws[3]);
   }
 }
@@ -67,27 +70,30 @@ TEST(RandomPointNear, ReachableReferenceThrowsTheFirstDrawAway) {
   const std::vector<long double> draws = drawsFromSeed(7);
   // Every point of the box lies within 100 of the reference, so the first
   // tested candidate is taken.
-  expectSame(randomPointNear(kLow, kHigh, {2, 0.5L, 20}, 100), candidate(draws, 1, kLow, kHigh));
+  expectSame(randomPointNear(kLow, kHigh, {2, 0.5L, 20}, 100), candidate(1, kLow, kHigh));
   EXPECT_EQ(randomUnit(), draws[6]);
 }
 
 TEST(RandomPointNear, TakesTheFirstCandidateWithinTheLimit) {
   const Vector q{2, 0.5L, 20};
   const long double limit = 2;
-  const std::vector<long double> draws = drawsFromSeed(3 * 10002 + 1);
+  PlainSearch plain{kSeed};
+  static_cast<void>(plain.draw(kLow, kHigh));  // the untested first draw
   std::size_t k = 1;
-  while (k <= 10000 && distance(candidate(draws, k, kLow, kHigh), q) > limit) ++k;
+  Vector expected = plain.draw(kLow, kHigh);
+  for (; k <= 10000 && distance(expected, q) > limit; ++k) expected = plain.draw(kLow, kHigh);
   ASSERT_GT(k, 1u) << "pick a limit that rejects the first tested candidate";
   ASSERT_LE(k, 10000u) << "pick a limit that some candidate meets";
-  expectSame(randomPointNear(kLow, kHigh, q, limit), candidate(draws, k, kLow, kHigh));
-  EXPECT_EQ(randomUnit(), draws[3 * (k + 1)]);
+  setRandomState(kSeed);
+  expectSame(randomPointNear(kLow, kHigh, q, limit), expected);
+  EXPECT_EQ(randomState(), plain.state);
 }
 
 TEST(RandomPointNear, UnmetLimitEndsWithAnUntestedDraw) {
   const std::vector<long double> draws = drawsFromSeed(3 * 10002 + 1);
   // 1 + 10000 rejected candidates, then the one returned.
   expectSame(randomPointNear(kLow, kHigh, {2, 0.5L, 20}, 1e-30L),
-             candidate(draws, 10001, kLow, kHigh));
+             candidate(10001, kLow, kHigh));
   EXPECT_EQ(randomUnit(), draws[3 * 10002]);
 }
 
@@ -97,7 +103,7 @@ TEST(RandomPointNear, ReversedBoxStillDrawsBetweenItsCorners) {
   const std::vector<long double> draws = drawsFromSeed(6);
   // c1 stays the lower bound of the test, so a reference in the middle is unreachable.
   const Vector point = randomPointNear(c1, c2, {0.5L, 0.5L, 0.5L}, 0.1L);
-  expectSame(point, candidate(draws, 0, c1, c2));
+  expectSame(point, candidate(0, c1, c2));
   EXPECT_EQ(randomUnit(), draws[3]);
   for (long double v : {point.x, point.y, point.z}) {
     EXPECT_GE(v, 0);
