@@ -17,6 +17,7 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CASES = ROOT / "tests" / "e2e" / "cases"
 sys.path.insert(0, str(ROOT / "tests" / "e2e"))
+sys.dont_write_bytecode = True  # no __pycache__ left beside the cases
 import golden_case  # noqa: E402  (the reading of a case, beside the cases)
 CORPUS = ROOT / "fuzz" / "corpus"
 LARGEST = 64 * 1024

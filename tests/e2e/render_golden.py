@@ -13,7 +13,8 @@ import subprocess
 import sys
 import tempfile
 
-import golden_case
+sys.dont_write_bytecode = True  # no __pycache__ left beside the cases by a test run
+import golden_case  # noqa: E402
 
 EXPECTED_WARNING = "Unnecessary bounding object removed."
 # A path of three points is a union of one arc, which POV-Ray warns about.
