@@ -1,5 +1,7 @@
 // Runs one golden case: the real program in a fresh temporary folder,
 // its console, standard error, files and exit status compared byte for byte.
+// Each folder under tests/e2e/cases/ is one case and one CTest test,
+// e2e.<folder name>.
 //
 // A case folder holds:
 //   args     the command line, one argument a line (LF-terminated)
@@ -17,6 +19,7 @@
 //                expect/path.inc  four_points.inc
 //            Each counts as if the shared file were copied to that place in
 //            the case; a file may not be both in the case and in its table.
+//            shared/README.md says what each shared file holds.
 //
 // In console and stderr, a line that is exactly "@usage" stands for the usage
 // text, the bytes of tests/e2e/shared/usage.txt (the unit tests read that
