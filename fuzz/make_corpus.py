@@ -8,6 +8,7 @@ sit on the syntax's edges. Files are named by the SHA-1 of their bytes, as
 libFuzzer names what it adds. The three folders are made afresh each time.
 """
 import hashlib
+import os
 import pathlib
 import re
 import shutil
@@ -15,6 +16,9 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CASES = ROOT / "tests" / "e2e" / "cases"
+sys.path.insert(0, str(ROOT / "tests" / "e2e"))
+sys.dont_write_bytecode = True  # no __pycache__ left beside the cases
+import golden_case  # noqa: E402  (the reading of a case, beside the cases)
 CORPUS = ROOT / "fuzz" / "corpus"
 LARGEST = 64 * 1024
 
@@ -27,7 +31,7 @@ EDGE_NUMBERS = [
 
 
 def case_input(case):
-    args = (case / "args").read_text(encoding="latin-1").splitlines()
+    args = golden_case.case_file(case, "args").decode("latin-1").splitlines()
     options = 0
     i = 0
     while i < len(args) and len(args[i]) > 1 and args[i][0] in "-/":
@@ -36,10 +40,10 @@ def case_input(case):
         i += 2 if letter == "N" else 1
     if i >= len(args):
         return None, options
-    path = case / "given" / args[i]
-    if not path.is_file() or path.stat().st_size > LARGEST:
+    data = golden_case.case_folder(case, "given").get(os.path.normpath(args[i]))
+    if data is None or len(data) > LARGEST:
         return None, options
-    return path.read_bytes(), options
+    return data, options
 
 
 def store(target, data):

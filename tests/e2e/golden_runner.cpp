@@ -1,5 +1,7 @@
 // Runs one golden case: the real program in a fresh temporary folder,
 // its console, standard error, files and exit status compared byte for byte.
+// Each folder under tests/e2e/cases/ is one case and one CTest test,
+// e2e.<folder name>.
 //
 // A case folder holds:
 //   args     the command line, one argument a line (LF-terminated)
@@ -10,6 +12,23 @@
 //   status   the expected exit status
 //   expect/  every file the folder must hold afterwards besides the given
 //            ones left unchanged; no other file may appear
+//   shared   optional: the case's files kept once in tests/e2e/shared/
+//            because other cases have the same bytes, one a line as
+//            "<case file> <shared file>", for instance
+//                given/path.txt   four_points.txt
+//                expect/path.inc  four_points.inc
+//            Each counts as if the shared file were copied to that place in
+//            the case; a file may not be both in the case and in its table.
+//            shared/README.md says what each shared file holds.
+//
+// In console and stderr, a line that is exactly "@usage" stands for the usage
+// text, the bytes of tests/e2e/shared/usage.txt (the unit tests read that
+// file too). The line's own end, LF or CR LF, is not part of the text; no
+// line the program writes starts with "@".
+//
+// The reading of a case is golden_case.h, used by the unit tests that
+// compare with a golden case too; golden_case.py reads it the same way for
+// the scripts.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,25 +36,24 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "golden_case.h"
+
 namespace fs = std::filesystem;
+using golden::filesIn;
+using golden::readFile;
 
 namespace {
-
-std::optional<std::string> readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string visible(const std::string& bytes, std::size_t from, std::size_t count) {
   std::string out;
@@ -67,14 +85,36 @@ bool sameBytes(const std::string& what, const std::string& expected, const std::
   return false;
 }
 
-std::map<std::string, std::string> filesIn(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  if (!fs::exists(dir)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (!entry.is_regular_file()) continue;
-    files[fs::relative(entry.path(), dir).string()] = readFile(entry.path()).value_or("");
-  }
-  return files;
+void writeFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Everything a run of the case needs, read before it starts.
+struct Case {
+  std::vector<std::string> args;
+  std::optional<std::string> keys;  // standard input; none: /dev/null
+  std::string console;
+  std::optional<std::string> errors;  // standard error; none: not compared
+  int status = 0;
+  std::map<std::string, std::string> given;
+  std::map<std::string, std::string> expect;
+};
+
+Case readCase(const fs::path& dir) {
+  const auto console = golden::caseFile(dir, "console");
+  const auto status = golden::caseFile(dir, "status");
+  if (!console || !status) throw std::runtime_error(dir.string() + ": a case needs 'console' and 'status'");
+  Case read;
+  std::istringstream lines(golden::caseFile(dir, "args").value_or(""));
+  for (std::string line; std::getline(lines, line);) read.args.push_back(line);
+  read.keys = golden::caseFile(dir, "stdin");
+  read.console = *console;
+  read.errors = golden::caseFile(dir, "stderr");
+  read.status = std::atoi(status->c_str());
+  read.given = golden::caseFolder(dir, "given");
+  read.expect = golden::caseFolder(dir, "expect");
+  return read;
 }
 
 }  // namespace
@@ -87,18 +127,13 @@ int main(int argc, char** argv) {
   const fs::path program = fs::absolute(argv[1]);
   const fs::path caseDir = argv[2];
 
-  std::vector<std::string> args;
-  {
-    std::istringstream lines(readFile(caseDir / "args").value_or(""));
-    for (std::string line; std::getline(lines, line);) args.push_back(line);
-  }
-  const auto expectedConsole = readFile(caseDir / "console");
-  const auto expectedStatusText = readFile(caseDir / "status");
-  if (!expectedConsole || !expectedStatusText) {
-    std::cerr << caseDir << ": a case needs 'console' and 'status'\n";
+  Case expected;
+  try {
+    expected = readCase(caseDir);
+  } catch (const std::exception& bad) {
+    std::cerr << bad.what() << "\n";
     return 2;
   }
-  const int expectedStatus = std::atoi(expectedStatusText->c_str());
 
   char pattern[] = "/tmp/arcweave-e2e-XXXXXX";
   if (!::mkdtemp(pattern)) {
@@ -108,11 +143,12 @@ int main(int argc, char** argv) {
   const fs::path work = pattern;
   const fs::path outDir = work / "run";
   fs::create_directory(outDir);
-  const auto given = filesIn(caseDir / "given");
-  if (fs::exists(caseDir / "given"))
-    fs::copy(caseDir / "given", outDir, fs::copy_options::recursive);
-
-  const fs::path stdinPath = fs::exists(caseDir / "stdin") ? caseDir / "stdin" : "/dev/null";
+  for (const auto& [name, bytes] : expected.given) writeFile(outDir / name, bytes);
+  fs::path stdinPath = "/dev/null";
+  if (expected.keys) {
+    stdinPath = work / "stdin";
+    writeFile(stdinPath, *expected.keys);
+  }
   const fs::path stdoutPath = work / "stdout";
   const fs::path stderrPath = work / "stderr";
 
@@ -128,7 +164,7 @@ int main(int argc, char** argv) {
     ::dup2(err, 2);
     std::vector<char*> argvChild;
     argvChild.push_back(const_cast<char*>(program.c_str()));
-    for (auto& a : args) argvChild.push_back(a.data());
+    for (auto& a : expected.args) argvChild.push_back(a.data());
     argvChild.push_back(nullptr);
     ::execv(program.c_str(), argvChild.data());
     _exit(127);
@@ -138,16 +174,15 @@ int main(int argc, char** argv) {
   const int status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
 
   bool ok = true;
-  if (status != expectedStatus) {
-    std::cerr << "exit status: expected " << expectedStatus << ", got " << status << "\n";
+  if (status != expected.status) {
+    std::cerr << "exit status: expected " << expected.status << ", got " << status << "\n";
     ok = false;
   }
-  ok &= sameBytes("console", *expectedConsole, readFile(stdoutPath).value_or(""));
-  if (const auto expectedErr = readFile(caseDir / "stderr"))
-    ok &= sameBytes("stderr", *expectedErr, readFile(stderrPath).value_or(""));
+  ok &= sameBytes("console", expected.console, readFile(stdoutPath).value_or(""));
+  if (expected.errors) ok &= sameBytes("stderr", *expected.errors, readFile(stderrPath).value_or(""));
 
-  auto expectedFiles = given;
-  for (const auto& [name, bytes] : filesIn(caseDir / "expect")) expectedFiles[name] = bytes;
+  auto expectedFiles = expected.given;
+  for (const auto& [name, bytes] : expected.expect) expectedFiles[name] = bytes;
   const auto actualFiles = filesIn(outDir);
   for (const auto& [name, bytes] : expectedFiles) {
     const auto found = actualFiles.find(name);

@@ -13,6 +13,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # no __pycache__ left beside the cases by a test run
+import golden_case  # noqa: E402
+
 EXPECTED_WARNING = "Unnecessary bounding object removed."
 # A path of three points is a union of one arc, which POV-Ray warns about.
 SINGLE_MEMBER_WARNING = "Should have at least 2 objects in csg."
@@ -79,19 +82,21 @@ def main():
     failures, rendered = 0, 0
     for case in sorted(os.listdir(cases_dir)):
         path = os.path.join(cases_dir, case)
-        try:
-            status = open(os.path.join(path, "status")).read().strip()
-            console = open(os.path.join(path, "console"), "rb").read()
-            args = open(os.path.join(path, "args")).read().splitlines()
-        except OSError:
+        if not os.path.isdir(path):
             continue
-        if status != "0" or not console.endswith(b"Thanks for using ARCWEAVE!\r\n"):
+        status = golden_case.case_file(path, "status")
+        console = golden_case.case_file(path, "console")
+        if status is None or console is None:
             continue
+        if status.strip() != b"0" or not console.endswith(b"Thanks for using ARCWEAVE!\r\n"):
+            continue
+        args = golden_case.case_file(path, "args").decode("latin-1").splitlines()
         name, points, scene_name = case_options(args)
-        scene_path = os.path.join(path, "expect", scene_name)
-        scene_text = open(scene_path, encoding="latin-1").read()
+        scene = golden_case.case_folder(path, "expect")[scene_name]
+        scene_text = scene.decode("latin-1")
         with tempfile.TemporaryDirectory() as work:
-            shutil.copy(scene_path, os.path.join(work, "path.inc"))
+            with open(os.path.join(work, "path.inc"), "wb") as out:
+                out.write(scene)
             centre, size = frame(scene_text)
             with open(os.path.join(work, "wrapper.pov"), "w") as out:
                 out.write(wrapper("path.inc", name, points, centre, size))

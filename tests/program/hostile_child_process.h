@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "e2e/golden_case.h"
+
 namespace hostile {
 
 namespace fs = std::filesystem;
@@ -34,9 +36,10 @@ inline void writeAll(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The golden case whose output a hostile input must reproduce.
+// A file of the golden case whose output a hostile input must reproduce, as
+// the golden runner reads it (shared files and the usage text put in).
 inline std::string goldenFile(const std::string& caseName, const std::string& file) {
-  return readAll(fs::path(ARCWEAVE_SOURCE_DIR) / "tests/e2e/cases" / caseName / file);
+  return golden::caseFile(fs::path(ARCWEAVE_SOURCE_DIR) / "tests/e2e/cases" / caseName, file).value_or("");
 }
 
 struct Child {

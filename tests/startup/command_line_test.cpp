@@ -102,7 +102,7 @@ TEST(CommandLine, UnacceptableCommandLinesGetTheUsageTextAndStatusTwo) {
     const Parsed parsed = parse(arguments);
     EXPECT_FALSE(parsed.options.has_value());
     EXPECT_EQ(parsed.status, kExitUsage);
-    EXPECT_EQ(parsed.console, kUsageText);
+    EXPECT_EQ(parsed.console, usageText());
   }
 }
 
@@ -127,11 +127,11 @@ TEST(CommandLine, ANameThatIsNoSceneIdentifierIsRefusedAsGiven) {
     const Parsed parsed = parse(arguments);
     EXPECT_FALSE(parsed.options.has_value());
     EXPECT_EQ(parsed.status, kExitUsage);
-    EXPECT_EQ(parsed.console, "Invalid patch name: " + shown + "\r\n" + kUsageText);
+    EXPECT_EQ(parsed.console, "Invalid patch name: " + shown + "\r\n" + usageText());
   }
 }
 
-TEST(CommandLine, ShowUsageWritesTheEighteenLinesAndStops) {
+TEST(CommandLine, ShowUsageWritesTheUsageTextAndStops) {
   TextSink console = memorySink("console");
   try {
     showUsage(console);
@@ -139,7 +139,7 @@ TEST(CommandLine, ShowUsageWritesTheEighteenLinesAndStops) {
   } catch (const RunStop& stop) {
     EXPECT_EQ(stop.status, kExitUsage);
   }
-  EXPECT_EQ(std::string(sinkText(console)), kUsageText);
+  EXPECT_EQ(std::string(sinkText(console)), usageText());
 }
 
 }  // namespace

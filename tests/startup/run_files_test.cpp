@@ -112,7 +112,7 @@ TEST_F(RunFilesTest, AnInputThatCannotBeReadIsNotFoundAndNoQuestionIsAsked) {
     EXPECT_FALSE(opened.files.has_value());
     EXPECT_EQ(opened.status, kExitFailure);
     EXPECT_EQ(opened.report, "");
-    EXPECT_EQ(opened.console, "File " + at(input) + " not found.\r\n" + kUsageText);
+    EXPECT_EQ(opened.console, "File " + at(input) + " not found.\r\n" + usageText());
     EXPECT_EQ(keysLeft, "y");
     EXPECT_EQ(readAll(dir / "path.inc"), kOldScene);
   }
