@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr long double kShortestTangent = 0.000001L;
+
 // What the header declares: the spheres' size and texture only for the
 // Points block, the cylinders' only for the tangent cylinders.
 SceneDeclarations sceneDeclarations(const RunOptions& options) {
@@ -40,7 +42,6 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
       stopAtBadInput(input, console, scene, "ERROR: fewer than three control points.");
   }
 
-  ArcSegment arc;
   if (options.tangentStart) {
     // The first point only aims the path: it is no control point of it.
     appendControlPoint(path, options, second);
@@ -48,18 +49,35 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
     echoPoint(console, "Initial tangent control point: ", first);
     echoPoint(console, "Initial tangent at: ", second);
     echoPoint(console, "Initial control point", third);
-    arc = fitArcFromTangent(second, subtract(first, second), third);
+    // Closer than the file's last decimal, the two points give no direction
+    // the scene could show: its first clipping plane would have none.
+    if (distance(first, second) < kShortestTangent)
+      stopAtBadInput(input, console, scene,
+                     "ERROR: the first two points are too close to give a direction.");
     path.currentPoint = second;
-  } else {
-    for (const Vector& point : {first, second, third}) {
-      appendControlPoint(path, options, point);
-      echoPoint(console, "Initial control point", point);
-    }
-    arc = fitArcThroughPoints(first, second, third);
-    path.currentPoint = first;
+    path.startTangent = subtract(first, second);
+    path.tangentShownAt = first;
+    const ArcSegment arc = fitArcFromTangent(second, path.startTangent, third);
+    writeSceneHeader(scene, sceneDeclarations(options));
+    emitArc(path, options, scene, arc, third);
+    return;
   }
-  path.tangentShownAt = first;
 
+  for (const Vector& point : {first, second, third}) {
+    appendControlPoint(path, options, point);
+    echoPoint(console, "Initial control point", point);
+  }
+  const ArcSegment arc = fitArcThroughPoints(first, second, third);
+  path.currentPoint = first;
+  path.tangentShownAt = first;
+  // Kept when nothing is drawn: the three points are one.
+  path.startTangent = arc.startTangent;
   writeSceneHeader(scene, sceneDeclarations(options));
-  emitArc(path, options, scene, arc, third);
+  if (isStraight(arc, distance(first, third))) {
+    // On a line the tube runs to every point in turn, whatever their order.
+    emitStraight(path, options, scene, second);
+    emitStraight(path, options, scene, third);
+  } else {
+    emitArc(path, options, scene, arc, third);
+  }
 }

@@ -1,9 +1,24 @@
-// The three steps every control point goes through on its way into the path.
+// The three steps every control point goes through on its way into the path,
+// and how a fitted arc becomes a piece of the tube: a torus arc, or a
+// straight cylinder where the fit found no usable circle.
 #include "path/path_state.h"
 
 #include "base/write_number.h"
+#include "scene/straight_piece.h"
 #include "scene/tangent_cylinders.h"
 #include "scene/torus_arc.h"
+
+namespace {
+
+// Beyond a million chords the arc strays from its chord by less than
+// chord / 8,000,000, below the file's sixth decimal at any usual scale.
+constexpr long double kStraightRadiusPerChord = 1e6L;
+// No circle has a chord longer than its diameter; a fit that reports one
+// found no circle (a radius of 0 for points along z). 4 rather than 2 keeps
+// a half circle, whose chord equals its diameter up to rounding, an arc.
+constexpr long double kMostChordPerRadius = 4;
+
+}  // namespace
 
 void appendControlPoint(PathState& path, const RunOptions& options, Vector point) {
   // Only the Points block reads the list, so a long path without it costs no memory.
@@ -22,8 +37,21 @@ void echoPoint(TextSink& console, std::string_view label, Vector point) {
   flushIfFull(console);
 }
 
+bool isStraight(const ArcSegment& arc, long double chord) {
+  return arc.majorRadius >= kStraightRadiusPerChord * chord ||
+         kMostChordPerRadius * arc.majorRadius < chord;
+}
+
 void emitArc(PathState& path, const RunOptions& options, TextSink& scene, const ArcSegment& arc,
              Vector end) {
+  const long double chord = distance(path.currentPoint, end);
+  if (chord == 0) {
+    // A repeated point: nothing to draw, and the path goes on as it was heading.
+    path.currentPoint = end;
+    path.tangentShownAt = end;
+    return;
+  }
+  if (isStraight(arc, chord)) return emitStraight(path, options, scene, end);
   writeTorusArc(scene, path.currentPoint, end, arc, options.patchName);
   if (options.tangentCylinders)
     writeTangentCylinders(scene, path.tangentShownAt, arc.startTangent, end, arc.endTangent);
@@ -31,4 +59,20 @@ void emitArc(PathState& path, const RunOptions& options, TextSink& scene, const 
   path.currentPoint = end;
   path.tangentShownAt = end;
   path.startTangent = scale(arc.endTangent, -1);
+}
+
+void emitStraight(PathState& path, const RunOptions& options, TextSink& scene, Vector end) {
+  const Vector start = path.currentPoint;
+  path.currentPoint = end;
+  if (distance(start, end) == 0) {
+    path.tangentShownAt = end;
+    return;
+  }
+  writeStraightPiece(scene, start, end, options.patchName);
+  const Vector backwards = subtract(start, end);
+  if (options.tangentCylinders)
+    writeTangentCylinders(scene, path.tangentShownAt, backwards, end, subtract(end, start));
+  flushIfFull(scene);
+  path.tangentShownAt = end;
+  path.startTangent = normalize(backwards);
 }

@@ -25,8 +25,16 @@ struct PathState {
 void appendControlPoint(PathState& path, const RunOptions& options, Vector point);
 // One console line: the label as given, then " x:", " y:", " z:" and the coordinates.
 void echoPoint(TextSink& console, std::string_view label, Vector point);
-// Writes the arc fitted from currentPoint to `end` (and, with -c, its tangent
-// cylinders), then moves the path to `end`, the negated end tangent becoming
-// the next start tangent.
+// A fit too flat to draw as a torus (a radius of a million chords or more),
+// or one that found no circle (a chord of more than four radii).
+bool isStraight(const ArcSegment& arc, long double chord);
+// Writes the piece fitted from currentPoint to `end` (and, with -c, its
+// tangent cylinders) and moves the path to `end`: a torus arc, whose negated
+// end tangent becomes the next start tangent; a straight piece where the fit
+// is straight; nothing where `end` is the current point, the start tangent
+// then staying as it was.
 void emitArc(PathState& path, const RunOptions& options, TextSink& scene, const ArcSegment& arc,
              Vector end);
+// A straight piece from currentPoint to `end`, after which the path heads on
+// along it; nothing is written where the two points are one.
+void emitStraight(PathState& path, const RunOptions& options, TextSink& scene, Vector end);
