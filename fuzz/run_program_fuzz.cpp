@@ -4,9 +4,10 @@
 //
 // Besides crashes, leaks and undefined behaviour, every run must end the way
 // the program promises: exit status 0 with a complete scene file and the
-// farewell, or status 1 after one of the input error lines with the scene
-// file cut off after its last arc; one arc for every point echoed after the
-// first two; every line ended by CR LF.
+// farewell, or status 1 after one of the input error lines with no scene
+// file left behind; at most one piece of tube (a torus arc or a straight
+// cylinder) for every point echoed after the first, a repeated point
+// drawing none; every line ended by CR LF.
 //
 // A random-path directive may legitimately ask for 32767 points of up to
 // 501 x 10002 candidates each. This target is built with the compile
@@ -148,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stop = thrown;
   }
   const std::string& out = std::string(sinkText(console));
+  const bool sceneLeft = ::access(w.scenePath.c_str(), F_OK) == 0;
   const std::string scene = readWhole(w.scenePath);
 
   if (!stop.report.empty()) fail("a failure report where nothing can fail");
@@ -155,29 +157,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!lineEndsSound(scene)) fail("a scene line without CR LF");
 
   const std::size_t echoed = occurrences(out, " x:");
-  const std::size_t arcs = occurrences(scene, "torus{");
+  const std::size_t pieces = occurrences(scene, "torus{") + occurrences(scene, "Minor_Radius open");
   const bool includePoints = (optionBits & 2) != 0;
   if (stop.status == kExitSuccess) {
     if (!endsWith(out, "\r\nPatch file written successfully.\r\nThanks for using ARCWEAVE!\r\n"))
       fail("a normal end without the farewell");
-    if (echoed < 3 || arcs != echoed - 2) fail("arcs written do not match the points echoed");
+    if (echoed < 3 || pieces > echoed - 1) fail("more pieces than the points echoed allow");
     if (!endsWith(scene, includePoints ? "   }\r\n  }\r\n" : "\r\n  }\r\n\r\n"))
       fail("a normal end with an unfinished scene file");
   } else if (stop.status == kExitFailure) {
     const std::string_view last = lastLine(out);
     if (last == "ERROR: fewer than three control points.") {
-      if (echoed != 0 || !scene.empty()) fail("too few points, yet something was written");
+      if (echoed != 0) fail("too few points, yet some were echoed");
     } else if (last == "ERROR: unable to parse input line." ||
                last == "ERROR: unable to parse random path directive.") {
-      if (echoed < 3 || arcs != echoed - 2) fail("arcs written do not match the points echoed");
-      if (endsWith(scene, "\r\n  }\r\n\r\n") || occurrences(scene, "#declare Points"))
-        fail("a stopped run closed its scene file");
-    } else {
+      if (echoed < 3) fail("a stop after the first arc with fewer than three points echoed");
+    } else if (last != "ERROR: the first two points are too close to give a direction.") {
       fail("status 1 without an input error line");
     }
+    if (sceneLeft) fail("a stopped run left a scene file");
   } else {
     fail("an exit status other than 0 or 1");
   }
-  if (scene.empty() != (echoed == 0)) fail("a scene header without points, or points without one");
+  if (stop.status == kExitSuccess && scene.empty()) fail("a normal end without a scene file");
   return 0;
 }

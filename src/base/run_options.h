@@ -4,10 +4,17 @@
 #include <string>
 
 struct RunOptions {
+  enum class Request { Run, ShowHelp, ShowVersion };
+  Request request = Request::Run;  // --help and --version only answer, then end
+
   bool tangentStart = false;      // -t: the first two points give the start tangent
   bool includePoints = false;     // -p: also declare a union of spheres, Points
   bool tangentCylinders = false;  // -c: a cylinder along each arc's tangents
+  bool replaceWithoutAsking = false;      // -f
   std::string patchName = "Torus_Patch";  // -n: at most 40 characters
-  std::string inputName;
-  std::string sceneName;
+  // -r: the tube's radius, written into the scene file as typed, and its value.
+  std::string tubeRadiusText = "0.05";
+  long double tubeRadius = 0.05L;
+  std::string inputName;  // "-" for standard input
+  std::string sceneName;  // "-" for standard output
 };

@@ -17,7 +17,8 @@ constexpr long double kShortestTangent = 0.000001L;
 // What the header declares: the spheres' size and texture only for the
 // Points block, the cylinders' only for the tangent cylinders.
 SceneDeclarations sceneDeclarations(const RunOptions& options) {
-  return {options.patchName, options.includePoints, options.tangentCylinders};
+  return {options.patchName, options.tubeRadiusText, options.includePoints,
+          options.tangentCylinders};
 }
 
 // Passes over lines until a point line; false if the data ends first.

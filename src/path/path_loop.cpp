@@ -1,5 +1,5 @@
 // The rest of the path, line by line until the data ends, and the run's
-// orderly end: the scene file completed, both files closed, the farewell.
+// orderly end: the scene file completed and closed, the farewell.
 #include "path/path_loop.h"
 
 #include <string>
@@ -41,12 +41,13 @@ void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, T
   }
 }
 
-void finishRun(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
-               TextSink& scene) {
+void completeScene(const PathState& path, const RunOptions& options, TextSink& scene) {
   writePatchClosing(scene);
   if (options.includePoints) writePointsBlock(scene, path.points);
   closeText(scene);
-  closeInput(input);
+}
+
+void sayGoodbye(TextSink& console) {
   writeLine(console, "");
   writeLine(console, "Patch file written successfully.");
   writeLine(console, "Thanks for using ARCWEAVE!");

@@ -10,6 +10,8 @@
 // Reads lines until the data ends; a bad line stops the run.
 void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
                  TextSink& scene);
-// Completes and closes the scene file, closes the input, says goodbye.
-void finishRun(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
-               TextSink& scene);
+// Completes the scene file: closes the patch union, adds the Points block
+// when -p asks for it, and closes the file.
+void completeScene(const PathState& path, const RunOptions& options, TextSink& scene);
+// The closing console lines of a run that ended normally.
+void sayGoodbye(TextSink& console);

@@ -2,6 +2,8 @@
 // path loop, the completion.
 #include "program/run_program.h"
 
+#include <unistd.h>
+
 #include "input/input_file.h"
 #include "path/first_segment.h"
 #include "path/path_loop.h"
@@ -9,13 +11,33 @@
 #include "startup/command_line.h"
 #include "startup/run_files.h"
 
+namespace {
+
+// With the scene on standard output, the console moves to standard error so
+// that standard output holds the scene alone.
+void moveConsoleToStandardError(TextSink& console) {
+  if (console.fd != STDOUT_FILENO) return;
+  console.fd = STDERR_FILENO;
+  console.name = "standard error";
+  console.flushEachLine = ::isatty(STDERR_FILENO) == 1;
+}
+
+}  // namespace
+
 void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& scene,
                 int keyboardFd) {
   const RunOptions options = parseCommandLine(arguments, console);
-  InputFile input;
-  if (!openRunFiles(options, console, keyboardFd, input, scene)) return;
+  if (options.request == RunOptions::Request::ShowHelp) return writeUsageText(console);
+  if (options.request == RunOptions::Request::ShowVersion) return writeVersion(console);
+  if (options.sceneName == "-") moveConsoleToStandardError(console);
+
+  RunFiles files;
+  if (!openRunFiles(options, console, keyboardFd, files, scene)) return;
   PathState path;
-  runFirstSegment(path, options, input, console, scene);
-  runPathLoop(path, options, input, console, scene);
-  finishRun(path, options, input, console, scene);
+  runFirstSegment(path, options, files.input, console, scene);
+  runPathLoop(path, options, files.input, console, scene);
+  completeScene(path, options, scene);
+  replaceSceneFile(files);
+  closeInput(files.input);
+  sayGoodbye(console);
 }

@@ -15,7 +15,9 @@ static_assert(kRule.size() == 71);
 
 // POV-Ray 3.7 refuses a float #declare without its semicolon, so every one has it.
 void writeDeclarations(TextSink& scene, const SceneDeclarations& declarations) {
-  writeLine(scene, "#declare Minor_Radius=0.05;");
+  writeText(scene, "#declare Minor_Radius=");
+  writeText(scene, declarations.tubeRadius);
+  writeLine(scene, ";");
   writeText(scene, "#declare ");
   writeText(scene, declarations.patchName);
   writeLine(scene, "_Texture=texture{pigment{Green}}");

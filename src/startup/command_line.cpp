@@ -2,19 +2,32 @@
 // and a letter, then exactly the input file and the scene file.
 #include "startup/command_line.h"
 
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <string_view>
 
-#include "startup/reserved_words.h"
 #include "base/run_stop.h"
+#include "startup/reserved_words.h"
+
+#ifndef ARCWEAVE_VERSION
+#error "the build defines ARCWEAVE_VERSION, the project's version"
+#endif
 
 namespace {
 
 constexpr std::size_t kPatchNameLimit = 40;
+constexpr std::size_t kRadiusLimit = 40;
+
+// What the scene file declares itself, which a patch or texture name would overwrite.
+constexpr std::string_view kDeclaredNames[] = {
+    "Minor_Radius",   "Point_Radius",   "Point_Texture",      "Points",
+    "Tangent_Radius", "Tangent_Length", "Tangent_Texture_In", "Tangent_Texture_Out",
+};
 
 constexpr std::string_view kUsageLines[] = {
     "",
-    "Syntax is ARCWEAVE [-t] [-p] [-c] [-n name] <input file> <output file>",
+    "Syntax is ARCWEAVE [-t] [-p] [-c] [-f] [-n name] [-r radius] <input file> <output file>",
     "",
     "The -t flag signifies that the first two points define a",
     "  tangent to the first torus. If this flag is not specified",
@@ -31,10 +44,24 @@ constexpr std::string_view kUsageLines[] = {
     "",
     "The -n flag allows you to specify the name of the torus patch. The",
     "  default name is Torus_Patch. Textures have '_Texture' appended.",
+    "",
+    "The -f flag replaces an existing output file without asking.",
+    "",
+    "The -r flag sets the radius of the tube, as a plain positive",
+    "  number such as 0.2. The default radius is 0.05.",
+    "",
+    "The -h flag, or --help, shows this text; --version shows the",
+    "  version of ARCWEAVE.",
+    "",
+    "A file named - is standard input or output; -- ends the options.",
 };
 
+// A lone "-" names standard input or output, and a parameter that begins
+// with "/" and holds another "/" is an absolute path, not an option.
 bool isOption(const std::string& parameter) {
-  return !parameter.empty() && (parameter[0] == '-' || parameter[0] == '/');
+  if (parameter.empty() || parameter == "-") return false;
+  if (parameter[0] == '-') return true;
+  return parameter[0] == '/' && parameter.find('/', 1) == std::string::npos;
 }
 
 // The second character, upper-cased; 0 for a parameter that has none.
@@ -48,23 +75,82 @@ bool isIdentifierStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c
 
 bool isIdentifierChar(char c) { return isIdentifierStart(c) || (c >= '0' && c <= '9'); }
 
-// The name is declared in the scene file, so POV-Ray must accept it as one.
+bool isDeclaredByTheFile(std::string_view name) {
+  for (const std::string_view declared : kDeclaredNames)
+    if (name == declared) return true;
+  return false;
+}
+
+// The name is declared in the scene file, so POV-Ray must accept it as one,
+// and neither it nor its texture's name may stand for another of the file's.
 bool isValidPatchName(const std::string& name) {
   if (name.empty() || !isIdentifierStart(name[0])) return false;
   for (const char c : name)
     if (!isIdentifierChar(c)) return false;
-  return !isReservedWord(name);
+  return !isReservedWord(name) && !isDeclaredByTheFile(name) &&
+         !isDeclaredByTheFile(name + "_Texture");
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits with an optional point and an optional exponent, no sign: a
+// number POV-Ray reads as written.
+bool isPlainDecimal(std::string_view text) {
+  std::size_t i = 0;
+  std::size_t digits = 0;
+  for (; i < text.size() && isDigit(text[i]); ++i) ++digits;
+  if (i < text.size() && text[i] == '.')
+    for (++i; i < text.size() && isDigit(text[i]); ++i) ++digits;
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t exponentStart = i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    if (i == exponentStart) return false;
+  }
+  return i == text.size();
+}
+
+// The radius is written into the file as typed, so it must be a number that
+// POV-Ray, which reads doubles, takes as the same positive finite value.
+bool readRadius(const std::string& text, long double& radius) {
+  if (text.size() > kRadiusLimit || !isPlainDecimal(text)) return false;
+  const double asPovRayReadsIt = std::strtod(text.c_str(), nullptr);
+  if (!(asPovRayReadsIt > 0) || !std::isfinite(asPovRayReadsIt)) return false;
+  radius = std::strtold(text.c_str(), nullptr);
+  return true;
+}
+
+// The parameter after an option that takes one; when there is none, the
+// count of file names cannot come out right and the usage text follows.
+void takeParameter(const std::vector<std::string>& arguments, std::size_t& i, std::string& into,
+                   std::size_t limit = std::string::npos) {
+  if (i + 1 < arguments.size()) into = arguments[i + 1].substr(0, limit);
+  ++i;
 }
 
 }  // namespace
 
 RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink& console) {
   const std::size_t count = arguments.size();
-  if (count < 2) showUsage(console);
   RunOptions options;
   std::size_t i = 0;
-  while (i < count && isOption(arguments[i])) {
-    switch (optionLetter(arguments[i])) {
+  for (; i < count && isOption(arguments[i]); ++i) {
+    const std::string& parameter = arguments[i];
+    if (parameter == "--") {
+      ++i;
+      break;
+    }
+    if (parameter == "--help") {
+      options.request = RunOptions::Request::ShowHelp;
+      return options;
+    }
+    if (parameter == "--version") {
+      options.request = RunOptions::Request::ShowVersion;
+      return options;
+    }
+    switch (optionLetter(parameter)) {
       case 'T':
         options.tangentStart = true;
         break;
@@ -74,22 +160,32 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
       case 'P':
         options.includePoints = true;
         break;
+      case 'F':
+        options.replaceWithoutAsking = true;
+        break;
+      case 'H':
+        options.request = RunOptions::Request::ShowHelp;
+        return options;
+      // The parameter after -n or -r is its value whatever it looks like.
       case 'N':
-        // The parameter after -n is the name whatever it looks like; when
-        // there is none, the count of file names below cannot come out right.
-        if (i + 1 < count) options.patchName = arguments[i + 1].substr(0, kPatchNameLimit);
-        ++i;
+        takeParameter(arguments, i, options.patchName, kPatchNameLimit);
+        break;
+      case 'R':
+        takeParameter(arguments, i, options.tubeRadiusText);
         break;
       default:
         showUsage(console);
     }
-    ++i;
   }
   if (count != i + 2) showUsage(console);
   options.inputName = arguments[i];
   options.sceneName = arguments[i + 1];
   if (!isValidPatchName(options.patchName)) {
     writeLine(console, "Invalid patch name: " + options.patchName);
+    showUsage(console);
+  }
+  if (!readRadius(options.tubeRadiusText, options.tubeRadius)) {
+    writeLine(console, "Invalid radius: " + options.tubeRadiusText);
     showUsage(console);
   }
   return options;
@@ -103,3 +199,5 @@ void showUsage(TextSink& console) {
   writeUsageText(console);
   throw RunStop{kExitUsage, ""};
 }
+
+void writeVersion(TextSink& console) { writeLine(console, "arcweave " ARCWEAVE_VERSION); }

@@ -7,9 +7,12 @@
 #include "base/run_options.h"
 #include "base/text_sink.h"
 
-// Returns only for an acceptable command line; otherwise shows the usage text.
+// Returns only for an acceptable command line (or a request for help or the
+// version); otherwise shows the usage text and stops the run.
 RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink& console);
 // Writes the usage text and stops the run with the usage exit status.
 [[noreturn]] void showUsage(TextSink& console);
 // Writes the usage text only, for stops that follow it with their own status.
 void writeUsageText(TextSink& console);
+// "arcweave " and the version, as --version answers.
+void writeVersion(TextSink& console);

@@ -1,6 +1,7 @@
-// Opening the run's two files: the control-point file first, so that a
-// missing one is reported before any question, then the scene file, created
-// empty once an existing one may be replaced.
+// Opening the run's files: the control-point file first, so that a missing
+// one is reported before any question, then the scene file. The input file
+// is never the scene file: that is checked before the question, again once
+// the scene file's own path is known, and again before it is replaced.
 #include "startup/run_files.h"
 
 #include <fcntl.h>
@@ -10,89 +11,156 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/run_stop.h"
 #include "startup/command_line.h"
 #include "startup/key_press.h"
-#include "base/run_stop.h"
 
 namespace {
 
-// Any way the input cannot be read as a file, a directory included, counts as missing.
-int openInput(const std::string& name, struct stat& status) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+constexpr const char* kStandardStream = "-";
+
+std::string reason(int error) { return std::strerror(error); }
+
+// A terminal or /dev/null may be both read and written without harm, so
+// only other files count as one file.
+FileIdentity identityOf(const struct stat& status) {
+  if (S_ISCHR(status.st_mode)) return {};
+  return {true, status.st_dev, status.st_ino};
+}
+
+FileIdentity identityOfDescriptor(int fd) {
+  struct stat status{};
+  return ::fstat(fd, &status) == 0 ? identityOf(status) : FileIdentity{};
+}
+
+FileIdentity identityOfName(const std::string& name) {
+  struct stat status{};
+  return ::stat(name.c_str(), &status) == 0 ? identityOf(status) : FileIdentity{};
+}
+
+bool sameFile(const FileIdentity& a, const FileIdentity& b) {
+  return a.known && b.known && a.device == b.device && a.inode == b.inode;
+}
+
+[[noreturn]] void stopAsTheInputFile(const std::string& sceneName, TextSink& console) {
+  writeLine(console, "File " + sceneName + " is the input file.");
+  throw RunStop{kExitFailure, ""};
+}
+
+// Any way the input cannot be read as a file, a directory included, counts
+// as missing; the system's reason goes to standard error.
+void openInput(const RunOptions& options, TextSink& console, RunFiles& files) {
+  if (options.inputName == kStandardStream) {
+    files.input = inputFromDescriptor("standard input", STDIN_FILENO);
+    files.inputIdentity = identityOfDescriptor(STDIN_FILENO);
+    return;
+  }
+  int error = 0;
+  const int fd = ::open(options.inputName.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  struct stat status{};
+  if (fd < 0) {
+    error = errno;
+  } else if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    error = S_ISDIR(status.st_mode) ? EISDIR : errno;
     ::close(fd);
-    return -1;
   }
-  return fd;
-}
-
-// Replacing the file being read would destroy the data still to be read.
-bool isSameFile(const std::string& sceneName, const struct stat& input) {
-  struct stat scene{};
-  return ::stat(sceneName.c_str(), &scene) == 0 && scene.st_dev == input.st_dev &&
-         scene.st_ino == input.st_ino;
-}
-
-[[noreturn]] void stopWithInputClosed(int inputFd, RunStop stop) {
-  ::close(inputFd);
-  throw stop;
-}
-
-// True for yes, false for no.
-bool askBeforeReplacing(const std::string& sceneName, TextSink& console, int keyboardFd,
-                        int inputFd) {
-  writeLine(console, "File " + sceneName + " exists. Overwrite (y/n)?");
-  flushText(console);
-  const KeyAnswer key = readYesNo(keyboardFd);
-  if (key.answer == 'Y') return true;
-  if (key.answer == 'N') {
-    ::close(inputFd);
-    return false;
+  if (error != 0) {
+    writeLine(console, "File " + options.inputName + " not found.");
+    writeUsageText(console);
+    throw RunStop{kExitFailure, "arcweave: cannot open " + options.inputName + ": " + reason(error)};
   }
+  files.input = inputFromDescriptor(options.inputName, fd);
+  files.inputIdentity = identityOf(status);
+}
+
+[[noreturn]] void stopWithoutAnAnswer(const std::string& sceneName, const KeyAnswer& key) {
   // Waiting on would never end, so the existing file stays and the run fails.
-  const std::string why = key.error == 0
-                              ? std::string("the keyboard input ended")
-                              : "cannot read the keyboard: " + std::string(std::strerror(key.error));
-  stopWithInputClosed(inputFd, RunStop{kExitFailure, "arcweave: " + sceneName +
-                                                         " left unchanged, no answer to the "
-                                                         "overwrite question: " + why});
+  const std::string why = key.error == 0 ? std::string("the keyboard input ended")
+                                         : "cannot read the keyboard: " + reason(key.error);
+  throw RunStop{kExitFailure, "arcweave: " + sceneName +
+                                  " left unchanged, no answer to the overwrite question: " + why};
+}
+
+// True for yes, false for no. With the points on standard input, the keys
+// come from the terminal the program was started from.
+bool askBeforeReplacing(const RunOptions& options, TextSink& console, int keyboardFd) {
+  const std::string question = "File " + options.sceneName + " exists. Overwrite (y/n)?";
+  writeLine(console, question);
+  flushText(console);
+  int keys = keyboardFd;
+  if (options.inputName == kStandardStream) {
+    keys = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (keys < 0) stopWithoutAnAnswer(options.sceneName, KeyAnswer{0, errno});
+  }
+  // Someone at a terminal whose console goes to a file must still see it.
+  if (console.fd >= 0 && ::isatty(console.fd) != 1 && ::isatty(keys) == 1) {
+    const std::string line = question + "\r\n";
+    [[maybe_unused]] const ssize_t shown = ::write(STDERR_FILENO, line.data(), line.size());
+  }
+  const KeyAnswer key = readYesNo(keys);
+  if (keys != keyboardFd) ::close(keys);
+  if (key.answer == 'Y') return true;
+  if (key.answer == 'N') return false;
+  stopWithoutAnAnswer(options.sceneName, key);
+}
+
+[[noreturn]] void stopCannotCreate(const std::string& sceneName, int error) {
+  throw RunStop{kExitFailure, "arcweave: cannot create " + sceneName + ": " + reason(error)};
+}
+
+// The named scene file, opened for writing without emptying anything yet.
+void openSceneFile(const RunOptions& options, TextSink& console, RunFiles& files) {
+  const std::string target = followLinks(options.sceneName);
+  struct stat status{};
+  const bool exists = ::stat(target.c_str(), &status) == 0;
+  if (exists && S_ISDIR(status.st_mode)) stopCannotCreate(options.sceneName, EISDIR);
+  // The name may have been pointed at the input while the question waited.
+  if (exists && sameFile(identityOf(status), files.inputIdentity))
+    stopAsTheInputFile(options.sceneName, console);
+  if (!openOutputFile(options.sceneName, target, exists ? &status : nullptr, files.scene))
+    stopCannotCreate(options.sceneName, errno);
+  if (!files.scene.temporary.empty()) return;
+  // Written in place: only now, after the check on the open file itself, is it emptied.
+  struct stat opened{};
+  if (::fstat(files.scene.fd, &opened) == 0 &&
+      sameFile(identityOf(opened), files.inputIdentity))
+    stopAsTheInputFile(options.sceneName, console);
+  if (S_ISREG(opened.st_mode) && ::ftruncate(files.scene.fd, 0) != 0)
+    stopCannotCreate(options.sceneName, errno);
 }
 
 }  // namespace
 
 bool fileExists(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  ::close(fd);
+  struct stat status{};
+  return ::stat(name.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+bool openRunFiles(const RunOptions& options, TextSink& console, int keyboardFd, RunFiles& files,
+                  TextSink& sceneSink) {
+  openInput(options, console, files);
+  const bool toStandardOutput = options.sceneName == kStandardStream;
+  const FileIdentity scene = toStandardOutput ? identityOfDescriptor(STDOUT_FILENO)
+                                              : identityOfName(options.sceneName);
+  if (sameFile(scene, files.inputIdentity)) stopAsTheInputFile(options.sceneName, console);
+
+  if (toStandardOutput) {
+    sceneSink = fileSink("standard output", STDOUT_FILENO);
+    return true;
+  }
+  if (fileExists(options.sceneName) && !options.replaceWithoutAsking && !askBeforeReplacing(options, console, keyboardFd))
+    return false;
+  openSceneFile(options, console, files);
+  sceneSink = fileSink(options.sceneName, files.scene.fd);
   return true;
 }
 
-bool openRunFiles(const RunOptions& options, TextSink& console, int keyboardFd, InputFile& input,
-                  TextSink& scene) {
-  struct stat inputStatus{};
-  const int inputFd = openInput(options.inputName, inputStatus);
-  if (inputFd < 0) {
-    writeLine(console, "File " + options.inputName + " not found.");
-    writeUsageText(console);
-    throw RunStop{kExitFailure, ""};
-  }
-  if (isSameFile(options.sceneName, inputStatus)) {
-    writeLine(console, "File " + options.sceneName + " is the input file.");
-    stopWithInputClosed(inputFd, RunStop{kExitFailure, ""});
-  }
-  if (fileExists(options.sceneName) &&
-      !askBeforeReplacing(options.sceneName, console, keyboardFd, inputFd))
-    return false;
-  const int sceneFd = ::open(options.sceneName.c_str(),
-                             O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-  if (sceneFd < 0) {
-    const int error = errno;
-    stopWithInputClosed(inputFd, RunStop{kExitFailure, "arcweave: cannot create " +
-                                                           options.sceneName + ": " +
-                                                           std::strerror(error)});
-  }
-  input = inputFromDescriptor(options.inputName, inputFd);
-  scene = fileSink(options.sceneName, sceneFd);
-  return true;
+void replaceSceneFile(RunFiles& files) {
+  if (files.scene.temporary.empty()) return;
+  if (sameFile(identityOfName(files.scene.target), files.inputIdentity))
+    throw RunStop{kExitFailure, "arcweave: " + files.scene.name +
+                                    " left unchanged: it has become the input file"};
+  if (!replaceTarget(files.scene))
+    throw RunStop{kExitFailure, "arcweave: cannot write " + files.scene.name + ": " +
+                                    reason(errno)};
 }

@@ -1,19 +1,43 @@
-// Opening the run's two files: the control-point file for reading and the
-// scene file, created empty, after asking before an existing one is replaced.
+// Opening the run's files: the control-point file for reading, then the
+// scene file, after asking before an existing one is replaced.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 
 #include "base/run_options.h"
 #include "base/text_sink.h"
 #include "input/input_file.h"
+#include "startup/output_file.h"
 
-// True when the named file can be opened for reading and writing.
+// Which file a descriptor or name stands for, to tell the input file from
+// the scene file whatever names they go by.
+struct FileIdentity {
+  bool known = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+struct RunFiles {
+  InputFile input;
+  FileIdentity inputIdentity;
+  OutputFile scene;  // a temporary file until the run has ended normally
+};
+
+// True when the name names an existing file that is not a folder, whatever
+// its permissions: replacing it needs the user's word.
 bool fileExists(const std::string& name);
 
-// Opens the input and then the scene file into `scene`, asking first when the
-// scene file exists (keys from `keyboardFd`). Returns false, touching
-// nothing, when the answer is no; throws a RunStop for every other way the
-// two files cannot be had.
-bool openRunFiles(const RunOptions& options, TextSink& console, int keyboardFd, InputFile& input,
-                  TextSink& scene);
+// Opens the input (standard input for "-") and then the scene file into
+// `sceneSink` (standard output for "-"), asking first when the scene file
+// exists, unless -f says not to; the keys come from `keyboardFd`, or from the
+// controlling terminal when the points come from standard input. Returns
+// false, touching nothing, when the answer is no; throws a RunStop for every
+// other way the files cannot be had.
+bool openRunFiles(const RunOptions& options, TextSink& console, int keyboardFd, RunFiles& files,
+                  TextSink& sceneSink);
+
+// Once the scene file is complete and closed: it takes the place of the named
+// file. Throws a RunStop when it cannot, leaving the named file as it was.
+void replaceSceneFile(RunFiles& files);

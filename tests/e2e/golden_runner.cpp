@@ -21,6 +21,10 @@
 //            the case; a file may not be both in the case and in its table.
 //            shared/README.md says what each shared file holds.
 //
+// In args, console and stderr, "@folder" stands for the absolute path of the
+// folder the run takes place in, for cases that name their files by
+// absolute paths.
+//
 // In console and stderr, a line that is exactly "@usage" stands for the usage
 // text, the bytes of tests/e2e/shared/usage.txt (the unit tests read that
 // file too). The line's own end, LF or CR LF, is not part of the text; no
@@ -101,6 +105,18 @@ struct Case {
   std::map<std::string, std::string> expect;
 };
 
+void replaceAll(std::string& text, const std::string& what, const std::string& with) {
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+}
+
+// Puts the run folder's path where the case says "@folder".
+void placeIn(Case& run, const fs::path& folder) {
+  for (std::string& arg : run.args) replaceAll(arg, "@folder", folder.string());
+  replaceAll(run.console, "@folder", folder.string());
+  if (run.errors) replaceAll(*run.errors, "@folder", folder.string());
+}
+
 Case readCase(const fs::path& dir) {
   const auto console = golden::caseFile(dir, "console");
   const auto status = golden::caseFile(dir, "status");
@@ -143,6 +159,7 @@ int main(int argc, char** argv) {
   const fs::path work = pattern;
   const fs::path outDir = work / "run";
   fs::create_directory(outDir);
+  placeIn(expected, outDir);
   for (const auto& [name, bytes] : expected.given) writeFile(outDir / name, bytes);
   fs::path stdinPath = "/dev/null";
   if (expected.keys) {

@@ -17,22 +17,33 @@ sys.dont_write_bytecode = True  # no __pycache__ left beside the cases by a test
 import golden_case  # noqa: E402
 
 EXPECTED_WARNING = "Unnecessary bounding object removed."
-# A path of three points is a union of one arc, which POV-Ray warns about.
+# A path of three points is a union of one arc (or of none, when its points
+# are one), which POV-Ray warns about.
 SINGLE_MEMBER_WARNING = "Should have at least 2 objects in csg."
+
+
+def is_option(arg):
+    if arg in ("", "-"):
+        return False
+    return arg[0] == "-" or (arg[0] == "/" and "/" not in arg[1:])
 
 
 def case_options(args):
     """The patch name, -p and the scene file name from a case's command line."""
     name, points, i = "Torus_Patch", False, 0
-    while i < len(args) and len(args[i]) > 1 and args[i][0] in "-/":
+    while i < len(args) and is_option(args[i]):
+        if args[i] == "--":
+            i += 1
+            break
         letter = args[i][1].upper()
         if letter == "N" and i + 1 < len(args):
             name = args[i + 1][:40]
-            i += 1
         elif letter == "P":
             points = True
+        if letter in "NRS":
+            i += 1
         i += 1
-    return name, points, args[i + 1]
+    return name, points, args[i + 1].replace("@folder/", "")
 
 
 def frame(scene_text):
@@ -104,7 +115,7 @@ def main():
                 ["povray", "+Iwrapper.pov", "+Oimage.png", "+W80", "+H60", "-D", "-V"],
                 cwd=work, capture_output=True, text=True, errors="replace",
                 env=dict(os.environ, HOME=work))
-            single_arc = scene_text.count("torus{") + scene_text.count("cylinder{") == 1
+            single_arc = scene_text.count("torus{") + scene_text.count("cylinder{") <= 1
             found = problems(run.stdout + run.stderr, single_arc)
             rendered += 1
             if run.returncode != 0 or found or not os.path.exists(os.path.join(work, "image.png")):

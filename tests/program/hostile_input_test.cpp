@@ -20,18 +20,12 @@ using namespace hostile;
 
 const std::string kClosing = "\r\nPatch file written successfully.\r\nThanks for using ARCWEAVE!\r\n";
 
-// The three-point golden run as a bad line after its first arc leaves it:
-// the farewell gone, the patch union left open.
+// The three-point golden run's console as a bad line after its first arc
+// leaves it: the farewell gone. The scene file is not made at all.
 std::string threePointConsoleCutAtBadLine() {
   std::string console = goldenFile("path_three_points", "console");
   console.resize(console.size() - kClosing.size());
   return console + "ERROR: unable to parse input line.\r\n";
-}
-
-std::string threePointSceneCutAtBadLine() {
-  std::string scene = goldenFile("path_three_points", "expect/path.inc");
-  scene.resize(scene.size() - std::string("  }\r\n\r\n").size());
-  return scene;
 }
 
 struct HostileFile {
@@ -55,7 +49,7 @@ TEST_P(HostileFileRun, GivesThePathOfItsPointsAlone) {
   } else {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.console, threePointConsoleCutAtBadLine());
-    EXPECT_EQ(readAll(folder / "path.inc"), threePointSceneCutAtBadLine());
+    EXPECT_FALSE(fs::exists(folder / "path.inc"));
   }
   EXPECT_EQ(readAll(folder / "stderr"), "");
   fs::remove_all(folder);

@@ -23,7 +23,7 @@ bool povrayInstalled() { return std::system("command -v povray >/dev/null 2>&1")
 // Two arcs that join: a quarter turn about the origin from (1, 0, 0) to
 // (0, 1, 0), then three quarters of a turn about (0, 2, 0) to (1, 2, 0).
 std::string includeFile() {
-  const SceneDeclarations declarations{"Torus_Patch", true, true};
+  const SceneDeclarations declarations{"Torus_Patch", "0.05", true, true};
   TextSink scene = memorySink("arcs.inc");
   writeSceneHeader(scene, declarations);
 

@@ -49,8 +49,9 @@ std::string header(const SceneDeclarations& declarations) {
   return std::string(sinkText(sink));
 }
 
-SceneDeclarations withOptions(bool points, bool cylinders, const char* name = "Torus_Patch") {
-  return {name, points, cylinders};
+SceneDeclarations withOptions(bool points, bool cylinders, const char* name = "Torus_Patch",
+                              const char* radius = "0.05") {
+  return {name, radius, points, cylinders};
 }
 
 TEST(SceneHeader, BoxLinesAreSeventyFourWide) {
@@ -84,6 +85,11 @@ TEST(SceneHeader, PatchNameNamesTheTextureAndTheUnion) {
                                              "#declare Tube =",
                                              "  union{"});
   EXPECT_EQ(header(withOptions(false, false, "Tube")), expected);
+}
+
+TEST(SceneHeader, TheTubeRadiusIsWrittenAsTyped) {
+  const std::string text = header(withOptions(false, false, "Torus_Patch", "2.50e-1"));
+  EXPECT_NE(text.find("\r\n#declare Minor_Radius=2.50e-1;\r\n"), std::string::npos) << text;
 }
 
 TEST(SceneClosing, PatchClosingEndsWithAnEmptyLine) {

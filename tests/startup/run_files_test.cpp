@@ -1,6 +1,7 @@
 // Opening the run's files: a missing or unreadable input, the scene file being
-// the input itself, the overwrite question answered through a pipe, and a
-// scene file that cannot be created.
+// the input itself, the overwrite question answered through a pipe, a scene
+// file written beside the named one until it replaces it, and a scene file
+// that cannot be created.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,8 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "startup/run_files.h"
 #include "startup/usage_text.h"
@@ -37,13 +40,9 @@ void writeAll(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-struct RunFiles {
-  InputFile input;
-  TextSink scene;
-};
-
 struct Opened {
   std::optional<RunFiles> files;
+  TextSink sceneSink;
   int status = 0;
   std::string report;
   std::string console;
@@ -60,33 +59,37 @@ class RunFilesTest : public ::testing::Test {
   void TearDown() override {
     if (opened.files) {
       closeInput(opened.files->input);
-      closeText(opened.files->scene);
+      closeText(opened.sceneSink);
     }
+    opened = Opened{};
     fs::remove_all(dir);
   }
 
   // Runs openRunFiles with `keys` waiting in a pipe, the writing end closed.
   // What the question left unread stays in `keysLeft`.
-  void open(const std::string& inputName, const std::string& sceneName, const std::string& keys) {
+  void open(const std::string& inputName, const std::string& sceneName, const std::string& keys,
+            bool force = false) {
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
     ASSERT_EQ(::write(pipeFds[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     ::close(pipeFds[1]);
-    open(inputName, sceneName, pipeFds[0]);
+    open(inputName, sceneName, pipeFds[0], force);
     char rest[64];
     const ssize_t got = ::read(pipeFds[0], rest, sizeof rest);
     keysLeft = got > 0 ? std::string(rest, static_cast<std::size_t>(got)) : "";
     ::close(pipeFds[0]);
   }
 
-  void open(const std::string& inputName, const std::string& sceneName, int keyboardFd) {
+  void open(const std::string& inputName, const std::string& sceneName, int keyboardFd,
+            bool force = false) {
     RunOptions options;
     options.inputName = inputName;
     options.sceneName = sceneName;
+    options.replaceWithoutAsking = force;
     TextSink console = memorySink("console");
     try {
       RunFiles files;
-      if (openRunFiles(options, console, keyboardFd, files.input, files.scene))
+      if (openRunFiles(options, console, keyboardFd, files, opened.sceneSink))
         opened.files = std::move(files);
     } catch (const RunStop& stop) {
       opened.status = stop.status;
@@ -105,13 +108,15 @@ class RunFilesTest : public ::testing::Test {
 TEST_F(RunFilesTest, AnInputThatCannotBeReadIsNotFoundAndNoQuestionIsAsked) {
   writeAll(dir / "path.inc", kOldScene);
   fs::create_directory(dir / "folder");
-  for (const char* input : {"missing.txt", "folder", "missing/path.txt"}) {
+  const std::pair<const char*, int> inputs[] = {
+      {"missing.txt", ENOENT}, {"folder", EISDIR}, {"missing/path.txt", ENOENT}};
+  for (const auto& [input, error] : inputs) {
     SCOPED_TRACE(input);
     opened = Opened{};
     open(at(input), at("path.inc"), "y");
     EXPECT_FALSE(opened.files.has_value());
     EXPECT_EQ(opened.status, kExitFailure);
-    EXPECT_EQ(opened.report, "");
+    EXPECT_EQ(opened.report, "arcweave: cannot open " + at(input) + ": " + std::strerror(error));
     EXPECT_EQ(opened.console, "File " + at(input) + " not found.\r\n" + usageText());
     EXPECT_EQ(keysLeft, "y");
     EXPECT_EQ(readAll(dir / "path.inc"), kOldScene);
@@ -160,13 +165,14 @@ TEST_F(RunFilesTest, TheOverwriteQuestionReadsKeysUntilYOrN) {
     EXPECT_EQ(opened.report, "");
     EXPECT_EQ(opened.files.has_value(), c.replaced);
     EXPECT_EQ(opened.status, kExitSuccess);
-    EXPECT_EQ(readAll(dir / "path.inc"), c.replaced ? "" : kOldScene);
+    // Until the run ends normally the old file stays as it was.
+    EXPECT_EQ(readAll(dir / "path.inc"), kOldScene);
     EXPECT_EQ(keysLeft, c.left);
     if (opened.files) {
       EXPECT_EQ(opened.files->input.name, at("path.txt"));
-      EXPECT_EQ(opened.files->scene.name, at("path.inc"));
+      EXPECT_EQ(opened.sceneSink.name, at("path.inc"));
       closeInput(opened.files->input);
-      closeText(opened.files->scene);
+      closeText(opened.sceneSink);
       opened.files.reset();
     }
   }
@@ -199,13 +205,72 @@ TEST_F(RunFilesTest, AKeyboardThatCannotBeReadLeavesTheSceneFileAndFails) {
   EXPECT_EQ(readAll(dir / "path.inc"), kOldScene);
 }
 
-TEST_F(RunFilesTest, ANewSceneFileIsCreatedEmptyWithoutAQuestion) {
+// The names a folder holds besides the input.
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename() != "path.txt") names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(RunFilesTest, ANewSceneFileAppearsOnlyWhenItIsComplete) {
   open(at("path.txt"), at("path.inc"), "n");
   ASSERT_TRUE(opened.files.has_value()) << opened.report;
   EXPECT_EQ(opened.console, "");
   EXPECT_EQ(keysLeft, "n");
-  EXPECT_TRUE(fs::exists(dir / "path.inc"));
-  EXPECT_EQ(fs::file_size(dir / "path.inc"), 0u);
+  EXPECT_FALSE(fs::exists(dir / "path.inc"));
+  writeLine(opened.sceneSink, "the scene");
+  closeText(opened.sceneSink);
+  replaceSceneFile(*opened.files);
+  EXPECT_EQ(readAll(dir / "path.inc"), "the scene\r\n");
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"path.inc"});
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(fs::status(dir / "path.inc").permissions(),
+            static_cast<fs::perms>(0666 & ~mask));
+}
+
+TEST_F(RunFilesTest, ARunThatStopsLeavesTheOldSceneFileAndNoOther) {
+  writeAll(dir / "path.inc", kOldScene);
+  open(at("path.txt"), at("path.inc"), "y");
+  ASSERT_TRUE(opened.files.has_value()) << opened.report;
+  writeLine(opened.sceneSink, "half a scene");
+  closeText(opened.sceneSink);
+  opened.files.reset();  // a stop: the files go out of scope unreplaced
+  EXPECT_EQ(readAll(dir / "path.inc"), kOldScene);
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"path.inc"});
+}
+
+TEST_F(RunFilesTest, AReplacedFileKeepsItsPermissionsAndALinkKeepsPointingAtIt) {
+  fs::create_directory(dir / "scenes");
+  writeAll(dir / "scenes" / "real.inc", kOldScene);
+  fs::permissions(dir / "scenes" / "real.inc", static_cast<fs::perms>(0640));
+  fs::create_symlink("scenes/real.inc", dir / "path.inc");
+  open(at("path.txt"), at("path.inc"), "", /*force=*/true);
+  ASSERT_TRUE(opened.files.has_value()) << opened.report;
+  EXPECT_EQ(opened.console, "") << "-f asks nothing";
+  writeLine(opened.sceneSink, "the scene");
+  closeText(opened.sceneSink);
+  replaceSceneFile(*opened.files);
+  EXPECT_TRUE(fs::is_symlink(dir / "path.inc"));
+  EXPECT_EQ(readAll(dir / "scenes" / "real.inc"), "the scene\r\n");
+  EXPECT_EQ(fs::status(dir / "scenes" / "real.inc").permissions(), static_cast<fs::perms>(0640));
+}
+
+TEST_F(RunFilesTest, AFileThatIsNotRegularIsWrittenInPlace) {
+  ASSERT_EQ(::mkfifo((dir / "path.inc").c_str(), 0600), 0);
+  // A reader, so that opening the FIFO for writing does not wait.
+  const int reader = ::open((dir / "path.inc").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  open(at("path.txt"), at("path.inc"), "", /*force=*/true);
+  ASSERT_TRUE(opened.files.has_value()) << opened.report;
+  EXPECT_TRUE(opened.files->scene.temporary.empty());
+  writeLine(opened.sceneSink, "through");
+  flushText(opened.sceneSink);
+  char bytes[16] = {};
+  EXPECT_EQ(::read(reader, bytes, sizeof bytes), 9);
+  ::close(reader);
 }
 
 TEST_F(RunFilesTest, ASceneFileThatCannotBeCreatedIsReportedWithTheReason) {
@@ -226,10 +291,14 @@ TEST_F(RunFilesTest, ASceneFileThatCannotBeCreatedIsReportedWithTheReason) {
   }
 }
 
-TEST_F(RunFilesTest, FileExistsMeansOpenableForReadingAndWriting) {
+// A file the user cannot read or write is still theirs: replacing it needs their word.
+TEST_F(RunFilesTest, FileExistsForEveryFileButAFolder) {
   writeAll(dir / "path.inc", kOldScene);
+  writeAll(dir / "locked.inc", kOldScene);
+  fs::permissions(dir / "locked.inc", fs::perms::none);
   fs::create_directory(dir / "folder");
   EXPECT_TRUE(fileExists(at("path.inc")));
+  EXPECT_TRUE(fileExists(at("locked.inc")));
   EXPECT_FALSE(fileExists(at("missing.inc")));
   EXPECT_FALSE(fileExists(at("folder")));
   EXPECT_FALSE(fileExists(""));
