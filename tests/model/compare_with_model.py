@@ -6,12 +6,17 @@ fails on the first difference in console bytes, scene bytes or exit status.
 
 The inputs mix point lines of many number forms, blank and comma lines, all
 three line ends, the options -t, -p and -c, and random-path directives whose
-box is reachable, mostly out of reach, or far away. Exits 77 (skipped) when
-numpy is missing; a differing input is kept for a look.
+box is reachable, mostly out of reach, or far away. Each run of the program
+has a fresh temporary folder of its own. On a difference the input, the
+command line and both sides' outputs are kept in a new folder whose name is
+reported, and the program is run once more on the same input to tell a
+difference that repeats from one that does not. Exits 77 (skipped) when
+numpy is missing.
 """
 import importlib.util
 import os
 import random
+import signal
 import subprocess
 import sys
 import tempfile
@@ -101,14 +106,16 @@ class Outcome:
     status: int
     console: str
     scene: str  # None when no scene file was left
+    stderr: str = ""
 
 
 COMPARED = ("status", "console", "scene")
 
 
 def run_program(program, args, data):
-    """The program on `data`, in a temporary folder of its own, with nothing on standard input."""
-    with tempfile.TemporaryDirectory() as work:
+    """The program on `data`, in a temporary folder of its own, with nothing
+    on standard input; no time limit, so a slow build under load still passes."""
+    with tempfile.TemporaryDirectory(prefix="arcweave-model-run-") as work:
         with open(os.path.join(work, INPUT_NAME), "wb") as f:
             f.write(data)
         done = subprocess.run([program] + args, cwd=work, capture_output=True,
@@ -118,7 +125,8 @@ def run_program(program, args, data):
         if os.path.exists(scene_path):
             with open(scene_path, "rb") as f:
                 scene = f.read().decode("latin-1")
-    return Outcome(done.returncode, done.stdout.decode("latin-1"), scene)
+    return Outcome(done.returncode, done.stdout.decode("latin-1"), scene,
+                   done.stderr.decode("latin-1"))
 
 
 def run_model(args, data):
@@ -126,8 +134,74 @@ def run_model(args, data):
     return Outcome(status, console, scene)
 
 
+def status_text(status):
+    """An exit status as subprocess gives it: a negative one is the signal that ended the run."""
+    if status >= 0:
+        return str(status)
+    try:
+        return f"killed by {signal.Signals(-status).name}"
+    except ValueError:
+        return f"killed by signal {-status}"
+
+
 def differences(expected, actual):
     return [name for name in COMPARED if getattr(expected, name) != getattr(actual, name)]
+
+
+# ------------------------------------------------------------ reports
+
+def first_difference(expected, actual):
+    """Where two texts first differ, with a little of each side from there."""
+    if expected is None or actual is None:
+        return "one side has no scene file" if expected != actual else ""
+    at = next((i for i, (e, a) in enumerate(zip(expected, actual)) if e != a),
+              min(len(expected), len(actual)))
+    start = max(0, at - 40)
+    return (f"first difference at byte {at}:\n"
+            f"      model:   {expected[start:at + 40]!r}\n"
+            f"      program: {actual[start:at + 40]!r}")
+
+
+def keep_evidence(seed, index, args, data, expected, actual):
+    """The input, the command line and both outcomes, in a new folder."""
+    folder = tempfile.mkdtemp(prefix=f"arcweave-model-diff-seed{seed}-run{index}-")
+    with open(os.path.join(folder, INPUT_NAME), "wb") as f:
+        f.write(data)
+    files = {"args": "\n".join(args) + "\n"}
+    for side, outcome in (("model", expected), ("program", actual)):
+        files[f"{side}.status"] = f"{outcome.status}\n"
+        files[f"{side}.console"] = outcome.console
+        if outcome.scene is not None:
+            files[f"{side}.scene"] = outcome.scene
+    files["program.stderr"] = actual.stderr
+    for name, text in files.items():
+        with open(os.path.join(folder, name), "w", newline="", encoding="latin-1") as f:
+            f.write(text)
+    return folder
+
+
+def report(program, seed, index, args, data, expected, actual):
+    differing = differences(expected, actual)
+    print(f"run {index} ({' '.join(args)}): differs in {', '.join(differing)}")
+    print(f"  exit status: model {expected.status}, program {status_text(actual.status)}")
+    if actual.stderr:
+        print("  program's standard error:")
+        for line in actual.stderr.splitlines()[:20]:
+            print("    " + line)
+    for name in ("console", "scene"):
+        if name in differing:
+            print(f"  {name}: " + first_difference(getattr(expected, name), getattr(actual, name)))
+    # A second run tells a difference in the program's rules (it repeats)
+    # from a disturbed or nondeterministic run (it does not).
+    again = run_program(program, args, data)
+    if not differences(actual, again):
+        print("  a second run of the program gave the same outcome again")
+    elif not differences(expected, again):
+        print("  a second run of the program agreed with the model: the first run did not repeat")
+    else:
+        print("  a second run of the program differed from both the first run and the model")
+    folder = keep_evidence(seed, index, args, data, expected, actual)
+    print(f"  input, command line and both outcomes kept in {folder}")
 
 
 def main():
@@ -142,13 +216,8 @@ def main():
         args, data = make_input(rnd)
         expected = run_model(args, data)
         actual = run_program(program, args, data)
-        differing = differences(expected, actual)
-        if differing:
-            kept = os.path.join(tempfile.gettempdir(), f"arcweave-model-diff-{seed}-{index}.txt")
-            with open(kept, "wb") as f:
-                f.write(data)
-            print(f"run {index} ({' '.join(args)}): differs in {', '.join(differing)}; "
-                  f"input kept as {kept}")
+        if differences(expected, actual):
+            report(program, seed, index, args, data, expected, actual)
             return 1
     print(f"{count} runs, all identical to the model")
     return 0
