@@ -9,7 +9,11 @@ def significant_digits(x):
     """(18 digits, E) with |x| = d0.d1...d17 * 10^E, correctly rounded (ties
     to even) from the exact binary value; x is finite and not zero."""
     magnitude = abs(Fraction(*x.as_integer_ratio()))
-    exponent = len(str(magnitude.numerator)) - len(str(magnitude.denominator))
+    # A first guess from the bit lengths (not from decimal text, which Python
+    # refuses for integers of the 4900 digits the smallest values have); the
+    # two loops then make it exact.
+    exponent = int((magnitude.numerator.bit_length() - magnitude.denominator.bit_length())
+                   * 0.30103)
     while Fraction(10) ** exponent > magnitude:
         exponent -= 1
     while Fraction(10) ** (exponent + 1) <= magnitude:
