@@ -17,6 +17,11 @@ constexpr long double kStraightRadiusPerChord = 1e6L;
 // found no circle (a radius of 0 for points along z). 4 rather than 2 keeps
 // a half circle, whose chord equals its diameter up to rounding, an arc.
 constexpr long double kMostChordPerRadius = 4;
+// POV-Ray's default torus solver leaves dark specks on a thin torus of large
+// major radius (one in a thousand pixels of the tube at 3,000 tube radii, a
+// tube covered in them at 100,000); its Sturm solver does not, at about half
+// as much again of the trace time, so only such tori get it.
+constexpr long double kSturmRadiusPerTubeRadius = 4000;
 
 }  // namespace
 
@@ -52,7 +57,8 @@ void emitArc(PathState& path, const RunOptions& options, TextSink& scene, const 
     return;
   }
   if (isStraight(arc, chord)) return emitStraight(path, options, scene, end);
-  writeTorusArc(scene, path.currentPoint, end, arc, options.patchName);
+  const bool sturm = arc.majorRadius >= kSturmRadiusPerTubeRadius * options.tubeRadius;
+  writeTorusArc(scene, path.currentPoint, end, arc, options.patchName, sturm);
   if (options.tangentCylinders)
     writeTangentCylinders(scene, path.tangentShownAt, arc.startTangent, end, arc.endTangent);
   flushIfFull(scene);

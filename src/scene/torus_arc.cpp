@@ -16,14 +16,14 @@ long double degrees(long double radians) { return radians * 180 / kPi; }
 }  // namespace
 
 void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
-                   std::string_view patchName) {
+                   std::string_view patchName, bool sturm) {
   const long double boxLow = (-arc.majorRadius) * kBoxMargin;
   const long double boxHigh = arc.majorRadius * kBoxMargin;
 
   writeLine(scene, "    object{");
   writeText(scene, "      torus{ ");
   writeNumber(scene, arc.majorRadius, 12, 6);
-  writeLine(scene, ", Minor_Radius}");
+  writeLine(scene, sturm ? ", Minor_Radius sturm}" : ", Minor_Radius}");
   writeLine(scene, "      rotate x*90");
   writeLine(scene, "      bounded_by{");
   writeLine(scene, "        box{");

@@ -7,5 +7,6 @@
 #include "geometry/vector.h"
 #include "base/text_sink.h"
 
+// `sturm` asks POV-Ray for its slower, surer root solver for this torus.
 void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
-                   std::string_view patchName);
+                   std::string_view patchName, bool sturm = false);

@@ -142,6 +142,16 @@ TEST(TorusArc, BoxTermsForLargeAndTinyRadii) {
             "          < 0.000+Minor_Radius,  0.000+Minor_Radius, Minor_Radius*1.001>");
 }
 
+TEST(TorusArc, TheSturmSolverIsAskedForInTheTorusLineOnly) {
+  TextSink sink = memorySink("scene");
+  writeTorusArc(sink, kStart, kEnd, exampleArc(), "Torus_Patch", /*sturm=*/true);
+  std::vector<std::string> text = splitLines(std::string(sinkText(sink)));
+  EXPECT_EQ(lineStarting(text, "      torus{"), "      torus{     1.500000, Minor_Radius sturm}");
+  std::replace(text.begin(), text.end(), std::string("      torus{     1.500000, Minor_Radius sturm}"),
+               std::string("      torus{     1.500000, Minor_Radius}"));
+  EXPECT_EQ(text, torusLines(exampleArc()));
+}
+
 TEST(TorusArc, PatchNameOnlyInTheTextureLine) {
   std::vector<std::string> named = torusLines(exampleArc(), "Tube");
   std::replace(named.begin(), named.end(), std::string("      texture{Tube_Texture}"),

@@ -62,6 +62,16 @@ TEST(CommandLine, AcceptedCommandLinesSetTheirOptions) {
       {{"in.txt", "-t"}, false, false, false, "Torus_Patch", "in.txt", "-t"},
       {{"-t", "in.txt", "/p"}, true, false, false, "Torus_Patch", "in.txt", "/p"},
       {{"", "out.inc"}, false, false, false, "Torus_Patch", "", "out.inc"},
+      // A parameter with a "/" after its first character is an absolute path.
+      {{"/home/me/in.txt", "/tmp/out.inc"}, false, false, false, "Torus_Patch", "/home/me/in.txt",
+       "/tmp/out.inc"},
+      {{"/t", "/home/in.txt", "out"}, true, false, false, "Torus_Patch", "/home/in.txt", "out"},
+      // After -- the next two parameters are the file names, whatever they look like.
+      {{"--", "-t", "-p"}, false, false, false, "Torus_Patch", "-t", "-p"},
+      {{"-p", "--", "/t", "--help"}, false, true, false, "Torus_Patch", "/t", "--help"},
+      // A lone - is standard input or output.
+      {{"-", "-"}, false, false, false, "Torus_Patch", "-", "-"},
+      {{"-t", "-", "out.inc"}, true, false, false, "Torus_Patch", "-", "out.inc"},
   };
   for (const Accepted& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -96,6 +106,12 @@ TEST(CommandLine, UnacceptableCommandLinesGetTheUsageTextAndStatusTwo) {
       // The command line is refused before the name is looked at.
       {"-n", "union", "in.txt"},
       {"-n", "Bad-Name", "-x", "in.txt", "out.inc"},
+      {"--", "in.txt"},
+      {"--", "in.txt", "out.inc", "extra"},
+      {"--x", "in.txt", "out.inc"},
+      {"--helpme", "in.txt", "out.inc"},
+      {"-x", "--help"},
+      {"-r", "0.2", "in.txt"},
   };
   for (const auto& arguments : cases) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -121,6 +137,17 @@ TEST(CommandLine, ANameThatIsNoSceneIdentifierIsRefusedAsGiven) {
       {{"-n", "1" + kName40, "in.txt", "out.inc"}, ("1" + kName40).substr(0, 40)},
       // Only the last -n counts, valid names before it included.
       {{"-n", "Good", "-n", "torus", "in.txt", "out.inc"}, "torus"},
+      // Neither the name nor its texture's name may be one the file declares
+      // itself, whatever the options.
+      {{"-n", "Points", "in.txt", "out.inc"}, "Points"},
+      {{"-n", "Point", "in.txt", "out.inc"}, "Point"},
+      {{"-n", "Minor_Radius", "in.txt", "out.inc"}, "Minor_Radius"},
+      {{"-n", "Point_Radius", "-p", "in.txt", "out.inc"}, "Point_Radius"},
+      {{"-n", "Point_Texture", "in.txt", "out.inc"}, "Point_Texture"},
+      {{"-n", "Tangent_Radius", "in.txt", "out.inc"}, "Tangent_Radius"},
+      {{"-n", "Tangent_Length", "in.txt", "out.inc"}, "Tangent_Length"},
+      {{"-n", "Tangent_Texture_In", "in.txt", "out.inc"}, "Tangent_Texture_In"},
+      {{"-n", "Tangent_Texture_Out", "-c", "in.txt", "out.inc"}, "Tangent_Texture_Out"},
   };
   for (const auto& [arguments, shown] : cases) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -129,6 +156,58 @@ TEST(CommandLine, ANameThatIsNoSceneIdentifierIsRefusedAsGiven) {
     EXPECT_EQ(parsed.status, kExitUsage);
     EXPECT_EQ(parsed.console, "Invalid patch name: " + shown + "\r\n" + usageText());
   }
+}
+
+TEST(CommandLine, OptionsThatOnlyAnswer) {
+  using Request = RunOptions::Request;
+  const std::pair<std::vector<std::string>, Request> cases[] = {
+      {{"--help"}, Request::ShowHelp},           {{"-h"}, Request::ShowHelp},
+      {{"/H"}, Request::ShowHelp},               {{"-help", "in.txt", "out.inc"}, Request::ShowHelp},
+      {{"-t", "--help", "x"}, Request::ShowHelp}, {{"--version"}, Request::ShowVersion},
+      {{"-p", "--version", "a", "b", "c"}, Request::ShowVersion},
+  };
+  for (const auto& [arguments, request] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const Parsed parsed = parse(arguments);
+    ASSERT_TRUE(parsed.options.has_value());
+    EXPECT_EQ(parsed.options->request, request);
+    EXPECT_EQ(parsed.console, "");
+  }
+}
+
+TEST(CommandLine, FlagsForReplacingAndForTheTubeRadius) {
+  const Parsed forced = parse({"-f", "in.txt", "out.inc"});
+  ASSERT_TRUE(forced.options.has_value());
+  EXPECT_TRUE(forced.options->replaceWithoutAsking);
+  EXPECT_FALSE(parse({"in.txt", "out.inc"}).options->replaceWithoutAsking);
+
+  const std::pair<std::string, long double> radii[] = {
+      {"0.05", 0.05L}, {"0.2", 0.2L}, {"2", 2}, {"2.", 2}, {".5", 0.5L}, {"1e-3", 1e-3L},
+      {"1.5E+2", 150}, {"007", 7},   {std::string(40, '1'), 1111111111111111111111111111111111111111.0L},
+  };
+  for (const auto& [text, value] : radii) {
+    SCOPED_TRACE(text);
+    const Parsed parsed = parse({"-r", text, "in.txt", "out.inc"});
+    ASSERT_TRUE(parsed.options.has_value()) << parsed.console;
+    EXPECT_EQ(parsed.options->tubeRadiusText, text);
+    EXPECT_EQ(parsed.options->tubeRadius, value);
+  }
+}
+
+// POV-Ray must read the radius as typed, as the same positive number.
+TEST(CommandLine, ARadiusThatIsNoPlainPositiveNumberIsRefusedAsGiven) {
+  for (const std::string& text : std::vector<std::string>{"0", "0.000", "-1", "+1", "1e", "1e+", ".", ".e1", "0x10", "1,5",
+                                 " 1", "1 ", "abc", "", "1e400", "1e-400", "inf", "nan",
+                                 std::string(41, '1')}) {
+    SCOPED_TRACE(text);
+    const Parsed parsed = parse({"-r", text, "in.txt", "out.inc"});
+    EXPECT_FALSE(parsed.options.has_value());
+    EXPECT_EQ(parsed.status, kExitUsage);
+    EXPECT_EQ(parsed.console, "Invalid radius: " + text + "\r\n" + usageText());
+  }
+  // The patch name is looked at first.
+  EXPECT_EQ(parse({"-n", "union", "-r", "0", "a", "b"}).console,
+            "Invalid patch name: union\r\n" + usageText());
 }
 
 TEST(CommandLine, ShowUsageWritesTheUsageTextAndStops) {
