@@ -24,6 +24,8 @@ struct TextSink {
   int fd = -1;                 // -1: nothing is written out; `pending` keeps it all
   bool flushEachLine = false;  // a console on a terminal shows every line at once
   bool failed = false;         // after a failed write nothing more goes out
+  // Set by writeNumber when it writes INF or NAN, which POV-Ray cannot read.
+  bool nonFiniteWritten = false;
   TextBuffer pending;
   std::uint64_t accepted = 0;  // bytes the system has taken so far
   // The console is ordered after the scene file: its bytes reach the system

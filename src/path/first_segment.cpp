@@ -60,7 +60,8 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
     path.tangentShownAt = first;
     const ArcSegment arc = fitArcFromTangent(second, path.startTangent, third);
     writeSceneHeader(scene, sceneDeclarations(options));
-    emitArc(path, options, scene, arc, third);
+    if (!emitArc(path, options, scene, arc, third))
+      stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
     return;
   }
 
@@ -76,9 +77,9 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
   writeSceneHeader(scene, sceneDeclarations(options));
   if (isStraight(arc, distance(first, third))) {
     // On a line the tube runs to every point in turn, whatever their order.
-    emitStraight(path, options, scene, second);
-    emitStraight(path, options, scene, third);
-  } else {
-    emitArc(path, options, scene, arc, third);
+    if (!emitStraight(path, options, scene, second) || !emitStraight(path, options, scene, third))
+      stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
+  } else if (!emitArc(path, options, scene, arc, third)) {
+    stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
   }
 }

@@ -31,8 +31,9 @@ void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, T
     if (readPointLine(input, point, lineText)) {
       appendControlPoint(path, options, point);
       echoPoint(console, "Control point: ", point);
-      emitArc(path, options, scene, fitArcFromTangent(path.currentPoint, path.startTangent, point),
-              point);
+      const ArcSegment arc = fitArcFromTangent(path.currentPoint, path.startTangent, point);
+      if (!emitArc(path, options, scene, arc, point))
+        stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
     } else if (startsDirective(lineText)) {
       generateRandomPoints(path, options, input, console, scene);
     } else if (!isBlank(lineText)) {

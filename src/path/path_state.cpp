@@ -23,6 +23,24 @@ constexpr long double kMostChordPerRadius = 4;
 // as much again of the trace time, so only such tori get it.
 constexpr long double kSturmRadiusPerTubeRadius = 4000;
 
+// Remembers where the next object begins, so that it can be taken back.
+std::size_t beginObject(TextSink& scene) {
+  scene.nonFiniteWritten = false;
+  return scene.pending.size;
+}
+
+// False, with the object taken back out of the buffer, when it holds a number
+// POV-Ray cannot read. Nothing is flushed between the two calls, so the whole
+// object is still in the buffer.
+bool finishObject(TextSink& scene, std::size_t begin) {
+  if (scene.nonFiniteWritten) {
+    scene.pending.size = begin;
+    return false;
+  }
+  flushIfFull(scene);
+  return true;
+}
+
 }  // namespace
 
 void appendControlPoint(PathState& path, const RunOptions& options, Vector point) {
@@ -47,38 +65,43 @@ bool isStraight(const ArcSegment& arc, long double chord) {
          kMostChordPerRadius * arc.majorRadius < chord;
 }
 
-void emitArc(PathState& path, const RunOptions& options, TextSink& scene, const ArcSegment& arc,
+bool emitArc(PathState& path, const RunOptions& options, TextSink& scene, const ArcSegment& arc,
              Vector end) {
   const long double chord = distance(path.currentPoint, end);
   if (chord == 0) {
     // A repeated point: nothing to draw, and the path goes on as it was heading.
     path.currentPoint = end;
     path.tangentShownAt = end;
-    return;
+    return true;
   }
   if (isStraight(arc, chord)) return emitStraight(path, options, scene, end);
+  const std::size_t begin = beginObject(scene);
   const bool sturm = arc.majorRadius >= kSturmRadiusPerTubeRadius * options.tubeRadius;
   writeTorusArc(scene, path.currentPoint, end, arc, options.patchName, sturm);
   if (options.tangentCylinders)
     writeTangentCylinders(scene, path.tangentShownAt, arc.startTangent, end, arc.endTangent);
-  flushIfFull(scene);
+  if (!finishObject(scene, begin)) return false;
   path.currentPoint = end;
   path.tangentShownAt = end;
   path.startTangent = scale(arc.endTangent, -1);
+  return true;
 }
 
-void emitStraight(PathState& path, const RunOptions& options, TextSink& scene, Vector end) {
+bool emitStraight(PathState& path, const RunOptions& options, TextSink& scene, Vector end) {
   const Vector start = path.currentPoint;
-  path.currentPoint = end;
   if (distance(start, end) == 0) {
+    path.currentPoint = end;
     path.tangentShownAt = end;
-    return;
+    return true;
   }
+  const std::size_t begin = beginObject(scene);
   writeStraightPiece(scene, start, end, options.patchName);
   const Vector backwards = subtract(start, end);
   if (options.tangentCylinders)
     writeTangentCylinders(scene, path.tangentShownAt, backwards, end, subtract(end, start));
-  flushIfFull(scene);
+  if (!finishObject(scene, begin)) return false;
+  path.currentPoint = end;
   path.tangentShownAt = end;
   path.startTangent = normalize(backwards);
+  return true;
 }

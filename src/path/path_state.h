@@ -25,6 +25,10 @@ struct PathState {
 void appendControlPoint(PathState& path, const RunOptions& options, Vector point);
 // One console line: the label as given, then " x:", " y:", " z:" and the coordinates.
 void echoPoint(TextSink& console, std::string_view label, Vector point);
+// The pieces below are written whole or not at all: when a number of one
+// would be written as INF or NAN (coordinates beyond the extended range), it
+// is left out of the file and false is returned, the path standing as it was.
+
 // A fit too flat to draw as a torus (a radius of a million chords or more),
 // or one that found no circle (a chord of more than four radii).
 bool isStraight(const ArcSegment& arc, long double chord);
@@ -33,8 +37,9 @@ bool isStraight(const ArcSegment& arc, long double chord);
 // end tangent becomes the next start tangent; a straight piece where the fit
 // is straight; nothing where `end` is the current point, the start tangent
 // then staying as it was.
-void emitArc(PathState& path, const RunOptions& options, TextSink& scene, const ArcSegment& arc,
-             Vector end);
+[[nodiscard]] bool emitArc(PathState& path, const RunOptions& options, TextSink& scene,
+                           const ArcSegment& arc, Vector end);
 // A straight piece from currentPoint to `end`, after which the path heads on
 // along it; nothing is written where the two points are one.
-void emitStraight(PathState& path, const RunOptions& options, TextSink& scene, Vector end);
+[[nodiscard]] bool emitStraight(PathState& path, const RunOptions& options, TextSink& scene,
+                                Vector end);

@@ -68,6 +68,7 @@ void generateRandomPoints(PathState& path, const RunOptions& options, InputFile&
     if (!(arc.majorRadius < directive.maxRadius)) warnRadiusNotMet(console, arc.majorRadius);
     appendControlPoint(path, options, candidate);
     echoPoint(console, "Random control point: ", candidate);
-    emitArc(path, options, scene, arc, candidate);
+    if (!emitArc(path, options, scene, arc, candidate))
+      stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
   }
 }

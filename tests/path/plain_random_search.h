@@ -77,6 +77,6 @@ inline void plainRandomPoints(PathState& path, const RunOptions& options, int po
     }
     appendControlPoint(path, options, candidate);
     echoPoint(console, "Random control point: ", candidate);
-    emitArc(path, options, scene, arc, candidate);
+    if (!emitArc(path, options, scene, arc, candidate)) return;
   }
 }
