@@ -125,6 +125,20 @@ TEST(WriteNumber, TinyMagnitudesKeepTheirSign) {
   expectCases(cases, std::size(cases));
 }
 
+// Just below half a unit of the last printed place: the value rounds up only
+// because its 18 digits already read 5 at the first unprinted place. Each
+// pair is the smallest value that does and the one just below it.
+TEST(WriteNumber, RoundsTheEighteenDigitsNotTheValue) {
+  const NumberCase cases[] = {
+      {0x8.637bd05af6c69acp-24L, 12, 6, "    0.000001"},  // 4.99999999999999999501e-7
+      {0x8.637bd05af6c69abp-24L, 12, 6, "    0.000000"},  // 4.99999999999999999449e-7
+      {-0x8.637bd05af6c69acp-24L, 12, 6, "   -0.000001"},
+      {0x8.3126e978d4fdf32p-14L, 6, 3, " 0.001"},  // 4.99999999999999999503e-4
+      {0x8.3126e978d4fdf31p-14L, 6, 3, " 0.000"},  // 4.99999999999999999450e-4
+  };
+  expectCases(cases, std::size(cases));
+}
+
 // Exact binary ties at the first unprinted place: the printed digits round
 // half up, away from zero, where ties to even would round down.
 TEST(WriteNumber, ExactTiesAtTheLastPlaceGoUp) {
