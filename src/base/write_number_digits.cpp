@@ -76,13 +76,18 @@ constexpr PowerOfTen powerOfTenEntry(int power) {
           128 - length + extraScale};
 }
 
+// floor(e * log10(2)), the decimal exponent of 2^e, or near it: a guess,
+// since the digits found are checked, so a wrong one costs speed, not
+// accuracy.
+constexpr int decimalExponentOfPowerOfTwo(int e) { return (e * 78913) >> 18; }
+
 // The binary exponents this path serves: below 2^-64 the first path decides
 // every value (it writes them as zero), and 2^141 is far into the exponent
-// form. The table holds every power that exponent and exponent + 1 reach.
+// form. The table holds every power that the guesses for them reach.
 constexpr int kLowestBinaryExponent = -64;
 constexpr int kHighestBinaryExponent = 140;
-constexpr int kLowestPower = -26;  // 17 - (43, the exponent after the guess for 2^140)
-constexpr int kHighestPower = 37;  // 17 - (-20, the guess for 2^-64)
+constexpr int kLowestPower = 17 - (decimalExponentOfPowerOfTwo(kHighestBinaryExponent) + 1);
+constexpr int kHighestPower = 17 - decimalExponentOfPowerOfTwo(kLowestBinaryExponent);
 
 constexpr std::array<PowerOfTen, kHighestPower - kLowestPower + 1> kPowerTable = [] {
   std::array<PowerOfTen, kHighestPower - kLowestPower + 1> table{};
@@ -90,11 +95,6 @@ constexpr std::array<PowerOfTen, kHighestPower - kLowestPower + 1> kPowerTable =
     table[static_cast<std::size_t>(power - kLowestPower)] = powerOfTenEntry(power);
   return table;
 }();
-
-// floor(e * log10(2)), the decimal exponent of 2^e, to within one: only a
-// guess, since the digits found are checked, so a wrong guess costs speed,
-// not accuracy.
-constexpr int decimalExponentOfPowerOfTwo(int e) { return (e * 78913) >> 18; }
 
 }  // namespace
 
@@ -107,11 +107,13 @@ constexpr int decimalExponentOfPowerOfTwo(int e) { return (e * 78913) >> 18; }
 // significand * p is the three words word2, word1 and a dropped low word;
 // divided by 2^(128 + shift), with shift = p.scale - (e - 63) - 128, it falls
 // short of V by significand * (10^power * 2^p.scale - p) / 2^(128 + shift),
-// which is below 2^64 / 2^(128 + shift), at most 2^-65 as shift >= 1.
+// which is below 2^64 / 2^(128 + shift), at most 2^-65 as shift >= 1 (the
+// code gives up outside 1..63, where its word shifts would not hold).
 // `integer` and `fraction` keep that quotient's integer part and its first 64
 // fraction bits; the dropped bits are worth less than 2^-64 more. So V lies
-// from integer + fraction * 2^-64 up to 1.5 * 2^-64 above it:
-// - integer of 10^18 or more: V is too, the guess was too low;
+// from integer + fraction * 2^-64 to less than 1.5 * 2^-64 above it:
+// - integer of 10^18 or more: V is too, the guess was too low; the next
+//   exponent is tried;
 // - integer below 10^17: V may be too, the guess may be too high; undecided;
 // - fraction up to kHalf - 2: V's fraction is below a half, the digits are
 //   `integer`;

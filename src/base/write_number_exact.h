@@ -1,7 +1,8 @@
 // The defining conversion of the number format: the value's 18 significant
 // digits from the C library's exact conversion, their half-up rounding at the
-// last printed place, and the text. writeNumber's fast paths answer only where
-// they agree with it, and hand every other value to it.
+// last printed place, and the text. writeNumber's fast paths answer only
+// where their arithmetic proves the same result, and hand every other value
+// to it.
 #pragma once
 
 #include "base/text_sink.h"
