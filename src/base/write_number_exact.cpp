@@ -128,8 +128,8 @@ void writeDigitString(TextSink& sink, bool negative, DigitString number, int wid
   writeField(sink, std::string_view(text, static_cast<std::size_t>(end - text)), width);
 }
 
-// Kept out of line so that writeNumber reads the value's bits where the
-// caller put them rather than through an x87 copy.
+// Kept out of line, link-time optimisation or not, so that writeNumber reads
+// the value's bits where the caller put them rather than through an x87 copy.
 [[gnu::noinline]] void writeNumberExactly(TextSink& sink, long double value, int width,
                                           int decimals) {
   if (std::isnan(value)) return writeField(sink, "NAN", width);
