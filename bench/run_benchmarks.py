@@ -45,7 +45,7 @@ def export_baseline(revision: str, target: Path) -> None:
     run(["tar", "-x", "-C", str(target)], input=archive)
     shutil.rmtree(target / "bench", ignore_errors=True)
     shutil.copytree(SOURCE / "bench", target / "bench")
-    reference = "tests/scene/write_number_reference.h"
+    reference = "tests/base/write_number_reference.h"
     shutil.copy(SOURCE / reference, target / reference)
 
 

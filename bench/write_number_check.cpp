@@ -1,6 +1,7 @@
 // Compares writeNumber with the tests' slow reference on many seeded values
 // (10^8 by default) in both forms, on all cores; too slow for the unit suite,
-// run by hand or by run_benchmarks.sh. Prints the first mismatches, if any.
+// run by hand or by `run_benchmarks.py --check`. Prints the first mismatches,
+// if any.
 //
 //   write_number_check [count] [seed]
 #include <algorithm>
@@ -26,9 +27,10 @@ std::string programFormat(long double value, int width, int decimals) {
 }
 
 // The reference's value classes, and two more where the program's own
-// arithmetic changes hands: around 10^11 and 10^14 (the largest integer parts
-// its first path takes in the two forms) and exact binary fractions, whose
-// digits end early.
+// arithmetic changes hands: around the magnitudes where its first path hands
+// over to the second (10^11 in the form 12/6, 10^14 in 6/3) and where the
+// second's digits end above the last printed place (10^12, 10^15), and exact
+// binary fractions, whose digits end early.
 struct CheckSource {
   write_number_reference::SampleSource classes;
   std::mt19937_64 random;
@@ -40,7 +42,8 @@ struct CheckSource {
   long double next(int decimals) {
     switch (random() % 8) {
       case 0: {
-        const long double edge = decimals == 6 ? 1e11L : 1e14L;
+        const long double firstPathEdge = decimals == 6 ? 1e11L : 1e14L;
+        const long double edge = (random() & 1) != 0 ? firstPathEdge * 10 : firstPathEdge;
         long double value = edge * (0.5L + static_cast<long double>(random() % 1000) / 1000);
         const int nudge = static_cast<int>(random() % 9) - 4;
         for (int i = 0; i < nudge; ++i) value = std::nextafter(value, 1e40L);

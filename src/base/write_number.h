@@ -5,4 +5,6 @@
 
 // Writes `value` right-aligned in at least `width` characters with `decimals`
 // digits after the point (from 10^36 on, in exponent form). No line end.
+// There are two forms: 12/6 for coordinates, radii and angles, and 6/3 for
+// the bounding-box terms; any other width and decimals is a programming error.
 void writeNumber(TextSink& sink, long double value, int width, int decimals);

@@ -125,14 +125,41 @@ TEST(WriteNumber, TinyMagnitudesKeepTheirSign) {
   expectCases(cases, std::size(cases));
 }
 
+// Just below half a unit of the last printed place: the value rounds up only
+// because its 18 digits already read 5 at the first unprinted place. Each
+// pair is the smallest value that does and the one just below it.
+TEST(WriteNumber, RoundsTheEighteenDigitsNotTheValue) {
+  const NumberCase cases[] = {
+      {0x8.637bd05af6c69acp-24L, 12, 6, "    0.000001"},  // 4.99999999999999999501e-7
+      {0x8.637bd05af6c69abp-24L, 12, 6, "    0.000000"},  // 4.99999999999999999449e-7
+      {-0x8.637bd05af6c69acp-24L, 12, 6, "   -0.000001"},
+      {0x8.3126e978d4fdf32p-14L, 6, 3, " 0.001"},  // 4.99999999999999999503e-4
+      {0x8.3126e978d4fdf31p-14L, 6, 3, " 0.000"},  // 4.99999999999999999450e-4
+  };
+  expectCases(cases, std::size(cases));
+}
+
+// Exact binary ties at the first unprinted place: the printed digits round
+// half up, away from zero, where ties to even would round down.
+TEST(WriteNumber, ExactTiesAtTheLastPlaceGoUp) {
+  const NumberCase cases[] = {
+      {0.0078125L, 12, 6, "    0.007813"},
+      {-0.0078125L, 12, 6, "   -0.007813"},
+      {0.0625L, 6, 3, " 0.063"},
+      {-0.0625L, 6, 3, "-0.063"},
+      {2.0625L, 6, 3, " 2.063"},
+  };
+  expectCases(cases, std::size(cases));
+}
+
 TEST(WriteNumber, FieldPadsButNeverCuts) {
   const NumberCase cases[] = {
-      {2.5L, 4, 0, "   3"},
-      {3.5L, 1, 0, "4"},
-      {-0.25L, 0, 1, "-0.3"},
-      {1.25L, 20, 2, "                1.25"},
-      {0.001234L, 11, 9, "0.001234000"},
-      {12345.678L, 3, 1, "12345.7"},
+      {1.25L, 12, 6, "    1.250000"},
+      {12345.0078125L, 12, 6, "12345.007813"},
+      {-12345.0078125L, 12, 6, "-12345.007813"},
+      {1.25L, 6, 3, " 1.250"},
+      {-12.5L, 6, 3, "-12.500"},
+      {1234567.0625L, 6, 3, "1234567.063"},
   };
   expectCases(cases, std::size(cases));
 }
