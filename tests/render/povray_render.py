@@ -67,9 +67,10 @@ def classify(output):
     return [m for m in found if m not in errors], errors
 
 
-def render(scene, width, height, files=None, options=()):
+def render(scene, width, height, files=None, options=(), keep=None):
     """Renders the scene text SCENE at WIDTH x HEIGHT, with FILES (name ->
-    bytes, e.g. an include file) beside it and extra command-line OPTIONS.
+    bytes, e.g. an include file) beside it and extra command-line OPTIONS;
+    the PNG is copied to the path KEEP when one is given, for a look.
 
     Antialiasing is off, so each pixel is the one ray through its centre: the
     pixel a point projects to is the one that shows it, and two renders of one
@@ -97,6 +98,8 @@ def render(scene, width, height, files=None, options=()):
             errors.append(f"povray exit status {run.returncode}")
         png = os.path.join(work, "image.png")
         image = read_png(png) if run.returncode == 0 and os.path.exists(png) else None
+        if image is not None and keep:
+            shutil.copyfile(png, keep)
         if image is None and not errors:
             errors.append("povray wrote no image")
         return RenderResult(image, warnings, errors, run.returncode, output)
