@@ -12,15 +12,15 @@ from L at T, so that, in unit vectors,
 
 keeping the lengths w and h of right and up, which are the width and height
 of the view in world units. Every ray runs along d; the ray of the pixel in
-column c and row r (row 0 at the top) of a W x H image, traced through the
+column i and row j (row 0 at the top) of a W x H image, traced through the
 pixel's centre as it is without antialiasing, starts at
 
-    L + ((c + 0.5) / W - 0.5) * w * r  +  (0.5 - (r + 0.5) / H) * h * u
+    L + ((i + 0.5) / W - 0.5) * w * r  +  (0.5 - (j + 0.5) / H) * h * u
 
-so a point P shows in column (P-L).r / w * W + W/2 - 0.5 and row
-H/2 - 0.5 - (P-L).u / h * H. Points behind the plane through L through d are
-not seen. The test of this module renders small spheres and finds each where
-`project` puts it.
+so a point P shows in column i = (P-L).r / w * W + W/2 - 0.5 and row
+j = H/2 - 0.5 - (P-L).u / h * H. A point behind the plane through L square
+to d is not seen. test_povray_toolkit.py renders small spheres and finds each
+where `project` puts it.
 """
 import math
 

@@ -1,7 +1,8 @@
-"""What a rendered pixel shows, told by its colour: the scene files paint
-their tube Green, control points White, tangents Red and Blue, and the
-wrapper scene's background is a grey blue; lit or in the dim ambient light,
-a pure colour keeps its one strong channel.
+"""What a rendered pixel shows, told by its colour.
+
+The scene files paint their tube Green, control points White, tangents Red
+and Blue, and the wrapper scene's background is a grey blue; lit or in the
+dim ambient light, a pure colour keeps its one strong channel.
 """
 
 # How far one channel must stand above the other two to name the colour; the

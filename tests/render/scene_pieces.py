@@ -1,6 +1,5 @@
-"""The pieces of a scene file that the render checks look for: the patch
-union's name, the tube radius, the straight pieces, the tangent cylinders,
-and the points the path runs through.
+"""Reads from a scene file's text what the render checks look for: the patch
+union's name, the declared sizes, the straight pieces, the tangent cylinders.
 """
 import re
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The render toolkit against POV-Ray itself: every warning and error of a
-scene is caught and counted, and a small sphere shows where the orthographic
-projection puts its centre. Exits 77 (skipped) when povray is not installed.
+"""The render toolkit against POV-Ray itself: warnings and errors counted,
+and small spheres found where the orthographic projection puts them.
+
+Exits 77 (skipped) when povray is not installed.
 """
 import sys
 import unittest
