@@ -6,27 +6,36 @@ import shutil
 import subprocess
 import tempfile
 
-from png_image import read_png
+from png_image import decode_png
 
 SKIPPED = 77  # the exit status CTest is told means "skipped"
 
 # The warning POV-Ray gives for a union of one object.
 SINGLE_MEMBER_WARNING = "Should have at least 2 objects in csg."
 
-# Lines POV-Ray prints on a normal run once parsing has begun, none of them a
+# Lines POV-Ray prints on a normal run after its banner, none of them a
 # message about the scene. Any other line is taken for a message, so a new
 # kind of line fails a check loudly instead of passing unseen.
 _STATUS_PREFIXES = ("==== [", "Rendered ", "POV-Ray finished", "Render failed")
+_CONFIG_NOTE = "povray: cannot open the user configuration file"
 
 
 class RenderResult:
-    """IMAGE (None when no PNG was written), the WARNINGS and ERRORS, each one
-    message with its continuation lines joined, the exit STATUS and the whole
-    OUTPUT."""
+    """IMAGE and the PNG file's bytes PNG (both None when none was written),
+    the WARNINGS and ERRORS, each one message with its continuation lines
+    joined, the exit STATUS and the whole OUTPUT."""
 
-    def __init__(self, image, warnings, errors, status, output):
-        self.image, self.warnings, self.errors = image, warnings, errors
+    def __init__(self, image, png, warnings, errors, status, output):
+        self.image, self.png, self.warnings, self.errors = image, png, warnings, errors
         self.status, self.output = status, output
+
+    def keep(self, path):
+        """Writes the PNG to PATH for a look; False when there is none."""
+        if self.png is None:
+            return False
+        with open(path, "wb") as out:
+            out.write(self.png)
+        return True
 
     def problems(self, allowed=()):
         """Every error, and every warning that contains none of ALLOWED."""
@@ -37,16 +46,25 @@ def povray_missing():
     return shutil.which("povray") is None
 
 
+def _banner_end(lines):
+    """The index of the first line after POV-Ray's banner (its list of
+    libraries and a blank line), or 0 when there is none."""
+    libraries = next((i for i, line in enumerate(lines) if line.startswith("Support libraries used by")), None)
+    if libraries is None:
+        return 0
+    return next((i + 1 for i in range(libraries, len(lines)) if not lines[i].strip()), len(lines))
+
+
 def messages(output):
     """The messages in POV-Ray's console OUTPUT: each line after the banner
-    that is no status line, with the indented lines after it joined on."""
+    that is no status line, with the indented lines after it joined on.
+
+    Messages are not placed by the status lines: the parser's warnings and
+    errors may come out before the "==== [Parsing...]" line."""
     lines = output.splitlines()
-    start = next((i for i, line in enumerate(lines) if line.startswith("==== [Parsing")), None)
-    if start is None:  # stopped before parsing, on a bad option: its lines of complaint
-        return [line.strip() for line in lines if line.strip() and not line.startswith("povray: cannot open")]
     found = []
-    for line in lines[start:]:
-        if not line.strip() or line.startswith(_STATUS_PREFIXES):
+    for line in lines[_banner_end(lines):]:
+        if not line.strip() or line.startswith(_STATUS_PREFIXES) or line.startswith(_CONFIG_NOTE):
             continue
         if line[0].isspace() and found:
             found[-1] += " " + line.strip()
@@ -67,10 +85,9 @@ def classify(output):
     return [m for m in found if m not in errors], errors
 
 
-def render(scene, width, height, files=None, options=(), keep=None):
+def render(scene, width, height, files=None, options=()):
     """Renders the scene text SCENE at WIDTH x HEIGHT, with FILES (name ->
-    bytes, e.g. an include file) beside it and extra command-line OPTIONS;
-    the PNG is copied to the path KEEP when one is given, for a look.
+    bytes, e.g. an include file) beside it and extra command-line OPTIONS.
 
     Antialiasing is off, so each pixel is the one ray through its centre: the
     pixel a point projects to is the one that shows it, and two renders of one
@@ -96,10 +113,11 @@ def render(scene, width, height, files=None, options=(), keep=None):
         warnings, errors = classify(output)
         if run.returncode != 0 and not errors:
             errors.append(f"povray exit status {run.returncode}")
-        png = os.path.join(work, "image.png")
-        image = read_png(png) if run.returncode == 0 and os.path.exists(png) else None
-        if image is not None and keep:
-            shutil.copyfile(png, keep)
-        if image is None and not errors:
+        png_path = os.path.join(work, "image.png")
+        png = None
+        if run.returncode == 0 and os.path.exists(png_path):
+            with open(png_path, "rb") as source:
+                png = source.read()
+        if png is None and not errors:
             errors.append("povray wrote no image")
-        return RenderResult(image, warnings, errors, run.returncode, output)
+        return RenderResult(decode_png(png) if png else None, png, warnings, errors, run.returncode, output)

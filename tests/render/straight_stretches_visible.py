@@ -10,8 +10,10 @@ removed." for each bounded torus and, for a union of one piece, the one-member
 warning. Along every straight piece (an open cylinder of the tube radius),
 points from an eighth to seven eighths of the way must each show as tube:
 green, or red or blue where a tangent cylinder covers the point in the
-picture (where the two coincide either may win). A failing render is kept in
-the working folder for a look. Exits 77 (skipped) when povray is missing.
+picture (where the two coincide either may win). A scene with tangent
+cylinders is drawn once more with them thinner than the tube, and there every
+point must be green. A failing render is kept in the working folder for a
+look. Exits 77 (skipped) when povray is missing.
 """
 import math
 import os
@@ -54,13 +56,9 @@ def expected_warnings(scene):
     return [BOUNDING_WARNING] * scene.count("bounded_by{") + ([SINGLE_MEMBER_WARNING] if members == 1 else [])
 
 
-def render_scene(name, scene, camera, suffix=""):
-    """The render of SCENE, its PNG kept in the working folder under NAME."""
-    kept = os.path.abspath(f"{name}{suffix}.png")
+def render_scene(scene, camera):
     body = f"object {{ {scene_pieces.patch_name(scene)} }}"
-    result = render(wrapper_scene(camera, body, ["path.inc"]), *PIXELS,
-                    files={"path.inc": scene.encode("latin-1")}, keep=kept)
-    return result, kept
+    return render(wrapper_scene(camera, body, ["path.inc"]), *PIXELS, files={"path.inc": scene.encode("latin-1")})
 
 
 def stretch_failures(image, camera, pieces, tangents, tangent_radius):
@@ -94,7 +92,7 @@ def check_case(name, scene):
                         f"{len(pieces)} of them read as straight pieces")
     minor_radius = scene_pieces.declared(scene, "Minor_Radius")
     camera = framing_camera(scene_pieces.path_points(scene), VIEW, PIXELS, margin=0.1, pad=minor_radius)
-    result, kept = render_scene(name, scene, camera)
+    result = render_scene(scene, camera)
     failures += result.errors
     found = sorted(w.split(": ", 2)[-1] for w in result.warnings)
     if found != sorted(expected_warnings(scene)):
@@ -105,7 +103,7 @@ def check_case(name, scene):
     per_pixel = PIXELS[0] / camera.width
     tangent_radius = (scene_pieces.declared(scene, "Tangent_Radius") or 0) * per_pixel + 1
     failures += stretch_failures(result.image, camera, pieces, tangents, tangent_radius)
-    kept_files = [kept]
+    renders = {name: result}
     if tangents:
         # A tangent cylinder along a straight piece coincides with it, so it
         # may hide the piece entirely; drawn thinner, the tube hides it there
@@ -114,16 +112,15 @@ def check_case(name, scene):
                                 scene, count=1, flags=re.M)
         if not changed:
             failures.append("no Tangent_Radius declared for the tangent cylinders")
-        thin_result, thin_kept = render_scene(name, thin, camera, "_thin_tangents")
-        kept_files.append(thin_kept)
+        thin_result = render_scene(thin, camera)
+        renders[name + "_thin_tangents"] = thin_result
         failures += thin_result.errors
         if thin_result.image is not None:
             failures += [f"(tangents thinned) {f}" for f in stretch_failures(thin_result.image, camera, pieces, [], 0)]
     if failures:
-        failures += [f"render kept in {path}" for path in kept_files if os.path.exists(path)]
-    else:
-        for path in kept_files:
-            os.remove(path)
+        for kept, rendered in renders.items():
+            if rendered.keep(kept + ".png"):
+                failures.append(f"render kept in {os.path.abspath(kept + '.png')}")
     return failures, len(pieces)
 
 

@@ -10,11 +10,33 @@ import unittest
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 from ortho_camera import OrthoCamera, framing_camera  # noqa: E402
 from pixel_colour import is_blue, is_green, is_red  # noqa: E402
-from povray_render import SINGLE_MEMBER_WARNING, SKIPPED, povray_missing, render  # noqa: E402
+from povray_render import SINGLE_MEMBER_WARNING, SKIPPED, classify, povray_missing, render  # noqa: E402
 from wrapper_scene import wrapper_scene  # noqa: E402
 
 PIXELS = (160, 120)
 COLOURS = {"Red": is_red, "Green": is_green, "Blue": is_blue}
+
+# The end of a real run's output, in an order POV-Ray prints now and then:
+# the parser's warning before the "Parsing" line.
+EARLY_WARNING_OUTPUT = """\
+povray: cannot open the user configuration file /tmp/x/.povray/3.7/povray.conf: No such file or directory
+Persistence of Vision(tm) Ray Tracer Version 3.7.0.10.unofficial (g++ @
+ x86_64-pc-linux-gnu)
+Other contributors are listed in the documentation.
+
+Support libraries used by POV-Ray:
+  ZLib 1.2.13, Copyright 1995-2012 Jean-loup Gailly and Mark Adler
+  OpenEXR 3.1.5 and Imath 3.1.5, Copyright (c) Contributors to the OpenEXR
+ Project.
+
+File 'scene.pov' line 7: Parse Warning: Should have at least 2 objects in csg.
+==== [Parsing...] ==========================================================
+Possible Parse Error: assumed_gamma not specified in this POV-Ray 3.7 or later
+ scene. See the documentation for more details.
+==== [Rendering...] ========================================================
+Rendered 192 of 192 pixels (100%)
+POV-Ray finished
+"""
 
 
 class MessagesTest(unittest.TestCase):
@@ -43,6 +65,14 @@ class MessagesTest(unittest.TestCase):
         self.assertRegex(result.warnings[2], r"^Possible Parse Error: assumed_gamma .* more details\.$")
         self.assertEqual(result.problems(allowed=[SINGLE_MEMBER_WARNING]), [result.warnings[0], result.warnings[2]])
         self.assertIsNotNone(result.image)
+
+    def test_messages_before_the_parsing_line(self):
+        warnings, errors = classify(EARLY_WARNING_OUTPUT)
+        self.assertEqual(errors, [])
+        self.assertEqual(warnings, [
+            "File 'scene.pov' line 7: Parse Warning: Should have at least 2 objects in csg.",
+            "Possible Parse Error: assumed_gamma not specified in this POV-Ray 3.7 or later scene."
+            " See the documentation for more details."])
 
     def test_parse_error(self):
         body = '#include "piece.inc"\nobject { Piece }\n'
