@@ -12,7 +12,9 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <limits>
 #include <string_view>
 
@@ -215,4 +217,26 @@ void writeNumber(TextSink& sink, long double value, int width, int decimals) {
   if (width == 6 && decimals == 3) return writeInForm<6, 3>(sink, value);
   assert(width == 12 && decimals == 6 && "writeNumber has only the forms 12/6 and 6/3");
   writeInForm<12, 6>(sink, value);
+}
+
+long double valueAsWritten(long double value) {
+  std::uint64_t significand = 0;
+  std::uint16_t signAndExponent = 0;
+  std::memcpy(&significand, &value, sizeof significand);
+  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, sizeof signAndExponent);
+  const int biasedExponent = signAndExponent & 0x7fff;
+  const bool negative = (signAndExponent >> 15) != 0;
+  if (biasedExponent == 0 && significand == 0) return value;
+  std::uint64_t units = 0;
+  // The usual case: the text is a whole number of millionths below 10^17,
+  // which a long double holds exactly, so one division rounds it.
+  if (biasedExponent != 0x7fff && (significand >> 63) != 0 &&
+      unitsFromBits(significand, biasedExponent - 16383, 6, units)) {
+    const long double magnitude = static_cast<long double>(units) / 1e6L;
+    return negative ? -magnitude : magnitude;
+  }
+  TextSink text = memorySink("number");
+  writeInForm<12, 6>(text, value);
+  const std::string written(sinkText(text));
+  return std::strtold(written.c_str(), nullptr);
 }

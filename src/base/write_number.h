@@ -8,3 +8,7 @@
 // There are two forms: 12/6 for coordinates, radii and angles, and 6/3 for
 // the bounding-box terms; any other width and decimals is a programming error.
 void writeNumber(TextSink& sink, long double value, int width, int decimals);
+
+// The value that the coordinate form (12/6) of `value` stands for, as the
+// nearest long double: what a reader of the file gets back.
+long double valueAsWritten(long double value);
