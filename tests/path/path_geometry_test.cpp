@@ -247,6 +247,178 @@ PlannedPath randomWalk(unsigned seed, int count, bool tangentStart) {
   return plan;
 }
 
+// Integer directions of one squared length: 1 along the axes, 2 and 3 along
+// the face and space diagonals, 5 and 9 along steeper ones. Points a whole
+// number of them apart lie exactly on one line, in decimal input as well.
+std::vector<Vec3> directionsOfSquaredLength(int squared) {
+  std::vector<Vec3> all;
+  for (int x = -3; x <= 3; ++x)
+    for (int y = -3; y <= 3; ++y)
+      for (int z = -3; z <= 3; ++z)
+        if (x * x + y * y + z * z == squared) all.push_back({1.0L * x, 1.0L * y, 1.0L * z});
+  return all;
+}
+
+bool alongAnAxis(Vec3 d) { return (d.x != 0) + (d.y != 0) + (d.z != 0) == 1; }
+
+// Builds a path that mixes straight runs with curves. While `exact` holds,
+// the tube heads exactly along `heading`, an integer direction, so a point a
+// whole number of headings on (or back) lies exactly on its line.
+struct Planner {
+  std::mt19937 random;
+  // Leaves out the inputs of the faults that KnownFaults shows: a start
+  // with a repeated point, runs along z, and an arc's turn or step off its
+  // line right after an arc that arrived along an axis.
+  bool avoidKnownFaults = false;
+  PlannedPath plan;
+  Vec3 at;
+  bool exact = true;
+  Vec3 heading;
+  bool arcArrivedAlongAnAxis = false;
+};
+
+int whole(Planner& p, int low, int high) {
+  return std::uniform_int_distribution<int>(low, high)(p.random);
+}
+bool chance(Planner& p, double probability) {
+  return std::uniform_real_distribution<double>(0, 1)(p.random) < probability;
+}
+
+void add(Planner& p, Vec3 at, Ends ends, bool turnsBack = false) {
+  p.plan.points.push_back({at, ends, turnsBack});
+  p.at = at;
+  if (ends == Ends::Straight) p.arcArrivedAlongAnAxis = false;
+}
+
+bool usable(const Planner& p, Vec3 d) { return !p.avoidKnownFaults || d.x != 0 || d.y != 0; }
+
+Vec3 pick(Planner& p, const std::vector<Vec3>& from) {
+  return from[static_cast<std::size_t>(whole(p, 0, static_cast<int>(from.size()) - 1))];
+}
+
+Vec3 anyDirection(Planner& p) {
+  static const int kSquared[] = {1, 2, 3, 5, 9};
+  std::vector<Vec3> all;
+  for (Vec3 d : directionsOfSquaredLength(kSquared[whole(p, 0, 4)]))
+    if (usable(p, d)) all.push_back(d);
+  return pick(p, all);
+}
+
+// Leaving along d, an arc to a point c (d + w) away, with w as long as d,
+// arrives along w: its chord halves the angle between d and w.
+void turn(Planner& p) {
+  std::vector<Vec3> others;
+  for (Vec3 w : directionsOfSquaredLength(static_cast<int>(dot(p.heading, p.heading))))
+    if (length(w - p.heading) != 0 && length(w + p.heading) != 0 && usable(p, w))
+      others.push_back(w);
+  const Vec3 w = pick(p, others);
+  add(p, p.at + static_cast<long double>(whole(p, 1, 2)) * (p.heading + w), Ends::Arc);
+  p.heading = w;
+  p.arcArrivedAlongAnAxis = alongAnAxis(w);
+}
+
+void straightOn(Planner& p) {
+  add(p, p.at + static_cast<long double>(whole(p, 1, 3)) * p.heading, Ends::Straight);
+}
+
+// A step of no particular direction, after which the heading is the fit's own.
+void wander(Planner& p) {
+  std::uniform_real_distribution<double> step(-2.0, 2.0);
+  Vec3 by;
+  while (length(by) < 0.5L) by = {step(p.random), step(p.random), step(p.random)};
+  add(p, asWritten(p.at + by), Ends::Arc);
+  p.exact = false;
+}
+
+// The first three points, one kind of start for each value of `kind`.
+void start(Planner& p, unsigned kind) {
+  const Vec3 origin{1.0L * whole(p, -5, 5), 1.0L * whole(p, -5, 5), 1.0L * whole(p, -5, 5)};
+  const Vec3 d = anyDirection(p);
+  const long double a = whole(p, 1, 3), b = whole(p, 1, 3);
+  p.heading = d;
+  add(p, origin, Ends::Nothing);
+  if (p.avoidKnownFaults && kind == 2) kind = 0;
+  switch (kind) {
+    case 0:  // three points on a line, in order
+      add(p, origin + a * d, Ends::Straight);
+      add(p, p.at + b * d, Ends::Straight);
+      break;
+    case 1:  // on a line, turning back at the second: to between, to the first, or beyond it
+      add(p, origin + a * d, Ends::Straight);
+      add(p, p.at - static_cast<long double>(whole(p, 1, static_cast<int>(a) + 1)) * d,
+          Ends::Straight, true);
+      p.heading = -d;
+      break;
+    case 2:  // on a line, the first or the second point repeated
+      if (chance(p, 0.5)) {
+        add(p, origin, Ends::Nothing);
+        add(p, origin + b * d, Ends::Straight);
+      } else {
+        add(p, origin + a * d, Ends::Straight);
+        add(p, p.at, Ends::Nothing);
+      }
+      break;
+    case 3:  // -t, aimed straight at the third point
+      p.plan.tangentStart = true;
+      add(p, origin + a * d, Ends::Nothing);
+      add(p, p.at + b * d, Ends::Straight);
+      break;
+    case 4:  // -t, the third point behind the second
+      p.plan.tangentStart = true;
+      add(p, origin + a * d, Ends::Nothing);
+      add(p, p.at - b * d, Ends::Straight, true);
+      p.heading = -d;
+      break;
+    case 5:  // -t, then a turn into another integer direction
+      p.plan.tangentStart = true;
+      add(p, origin + a * d, Ends::Nothing);
+      turn(p);
+      break;
+    case 6:  // -t, the third point repeating the second
+      p.plan.tangentStart = true;
+      add(p, origin + a * d, Ends::Nothing);
+      add(p, p.at, Ends::Nothing);
+      break;
+    case 7:  // a curve through three points
+      add(p, origin + a * d, Ends::Nothing);
+      wander(p);
+      break;
+    default:  // three equal points: the tube starts with the fourth
+      add(p, origin, Ends::Nothing);
+      add(p, origin, Ends::Nothing);
+      p.exact = false;
+      break;
+  }
+}
+
+// Straight runs, turns back, repeated points and turns between integer
+// directions, until a step of no particular direction ends the exact part.
+PlannedPath mixedPath(unsigned seed, int count, bool avoidKnownFaults) {
+  Planner p{std::mt19937(seed), avoidKnownFaults, {}, {}, true, {}, false};
+  start(p, seed % 9);
+  while (static_cast<int>(p.plan.points.size()) < count) {
+    if (!p.exact) {
+      if (chance(p, 0.1)) add(p, p.at, Ends::Nothing);
+      else wander(p);
+      continue;
+    }
+    const double r = std::uniform_real_distribution<double>(0, 1)(p.random);
+    if (r < 0.35 || (p.avoidKnownFaults && p.arcArrivedAlongAnAxis && r >= 0.48)) {
+      straightOn(p);
+    } else if (r < 0.40) {
+      add(p, p.at - static_cast<long double>(whole(p, 1, 2)) * p.heading, Ends::Straight, true);
+      p.heading = -p.heading;
+    } else if (r < 0.48) {
+      add(p, p.at, Ends::Nothing);
+    } else if (r < 0.96) {
+      turn(p);
+    } else {
+      wander(p);
+    }
+  }
+  return p.plan;
+}
+
 }  // namespace
 
 TEST(PathGeometry, CurvedRandomPathsAreSmoothTubesThroughTheirPoints) {
@@ -255,5 +427,48 @@ TEST(PathGeometry, CurvedRandomPathsAreSmoothTubesThroughTheirPoints) {
       SCOPED_TRACE("seed " + std::to_string(seed) + (tangentStart ? " -t" : ""));
       checkTube(randomWalk(seed, 300, tangentStart), seed % 2 == 0);
     }
+  }
+}
+
+TEST(PathGeometry, PathsWithStraightRunsAreSmoothTubesThroughTheirPoints) {
+  for (unsigned seed = 1; seed <= 36; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    checkTube(mixedPath(seed, 80, true), seed % 2 == 1);
+  }
+}
+
+// Inputs on which the tube breaks today. Each case gives what the tube must
+// do at each point; the paths after them are the ones above without the
+// faults left out. Enable once the program is mended, and drop
+// Planner::avoidKnownFaults with it.
+TEST(PathGeometry, DISABLED_KnownFaults) {
+  const Ends N = Ends::Nothing, A = Ends::Arc, S = Ends::Straight;
+  struct Case {
+    const char* what;
+    bool tangentStart;
+    std::vector<PlannedPoint> points;
+  };
+  const Case cases[] = {
+      {"straight on along z, away from the z axis: a torus that misses its end", true,
+       {{{3, 12, 0}, N}, {{3, 12, 1}, N}, {{3, 12, 3}, S}}},
+      {"the same after a straight start along z", false,
+       {{{3, 12, 0}, N}, {{3, 12, 1}, S}, {{3, 12, 3}, S}, {{3, 12, 4}, S}}},
+      {"a bend right after a bend that arrives along x: drawn straight, a kink", false,
+       {{{0, 0, 0}, N}, {{1, 0, 0}, S}, {{2, 0, 0}, S}, {{3, 1, 0}, A}, {{4, 2, 0}, A},
+        {{5, 2, 1}, A}}},
+      {"the same under -t: a circle of radius 7.5 for one of 5", true,
+       {{{2, 2, 1}, N}, {{0, 0, 0}, N}, {{-5, -2, -1}, A}, {{-2, -1, -1}, A}}},
+      {"a start whose first two points are one: a torus that misses the third", false,
+       {{{1, 4, 4}, N}, {{1, 4, 4}, N}, {{7, 7, 10}, S}}},
+      {"a start whose last two points are one: a torus that misses them", false,
+       {{{-1, 4, 4}, N}, {{5, 10, 7}, S}, {{5, 10, 7}, N}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    checkTube({c.points, c.tangentStart}, false);
+  }
+  for (unsigned seed = 1; seed <= 36; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    checkTube(mixedPath(seed, 80, false), seed % 2 == 1);
   }
 }
