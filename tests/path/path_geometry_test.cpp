@@ -1,7 +1,5 @@
-// Runs whole paths and checks the tube read back from the scene file as
-// POV-Ray places it: every piece runs from one path point to the next, arcs
-// keep the part of their circle that leaves the start against its tangent,
-// and each piece goes on in the direction the one before arrived.
+// Runs whole paths and checks the tube read back from the scene file as POV-Ray
+// places it: through every point in order, and smooth wherever the input is.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,7 +75,7 @@ void checkArc(const TorusArc& arc, long double minorRadius, Vec3 from, Vec3 to) 
       << "the start plane is not the circle's tangent plane at the start";
   EXPECT_LE(angleBetween(sense * circleTangent(arc, a1), arc.endNormal),
             tangentSlack + directionSlack(arc.endNormal, 1))
-      << "the end plane is not the circle's tangent plane at the end, or the arc arrives against it";
+      << "the end plane is not the circle's tangent plane at the end, or faces the wrong way";
   long double span = sense * (a1 - a0);
   while (span <= 0) span += 2 * kPi;
   while (span > 2 * kPi) span -= 2 * kPi;
@@ -178,7 +176,8 @@ void checkTangentCylinders(const TubePiece& piece, const PieceEnds& ends, Vec3 s
   EXPECT_LE(angleBetween(in.direction, -ends.leaving),
             directionSlack(in.direction, 1) + directionSlack(ends.leaving, ends.leavingRoundings));
   EXPECT_LE(angleBetween(out.direction, ends.arriving),
-            directionSlack(out.direction, 1) + directionSlack(ends.arriving, ends.arrivingRoundings));
+            directionSlack(out.direction, 1) +
+                directionSlack(ends.arriving, ends.arrivingRoundings));
 }
 
 // Walks the planned points and the tube's pieces together: each point that

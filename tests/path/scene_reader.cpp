@@ -151,7 +151,8 @@ TorusArc torusArc(Cursor& c) {
   bool clipped = false;
   while (!take(c, "}")) {
     // A placement after the clip would move the clip too; nothing here follows that.
-    if (clipped && (take(c, "rotate") || take(c, "translate"))) fail(c, "no placement after the clip");
+    if (clipped && (take(c, "rotate") || take(c, "translate")))
+      fail(c, "no placement after the clip");
     if (take(c, "rotate")) {
       skipBlanks(c);
       Placement turn;

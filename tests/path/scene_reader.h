@@ -21,7 +21,9 @@ inline Vec3 cross(Vec3 a, Vec3 b) {
 inline long double length(Vec3 a) { return std::sqrt(dot(a, a)); }
 inline Vec3 unit(Vec3 a) { return (1 / length(a)) * a; }
 // The angle between two directions, accurate for tiny angles too.
-inline long double angleBetween(Vec3 a, Vec3 b) { return std::atan2(length(cross(a, b)), dot(a, b)); }
+inline long double angleBetween(Vec3 a, Vec3 b) {
+  return std::atan2(length(cross(a, b)), dot(a, b));
+}
 
 // One step of an object's placement, in the order the file gives them.
 struct Placement {

@@ -1,7 +1,5 @@
-// The scene reader on the forms the plain path checks never meet: the Sturm
-// torus, arcs without their torus-frame box, world boxes in the clip of a
-// minor and of a major arc, cylinders without a texture, and a texture given
-// once to the whole union; and its refusal of members it does not know.
+// The scene reader on the render-ready forms the path checks do not meet yet,
+// and its refusal of members it does not know.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -12,7 +10,10 @@
 namespace {
 
 // A quarter of the unit circle in the x-y plane from (1,0,0) to (0,1,0),
-// then a straight piece, then three quarters from (1,0,0) round to (0,-1,0).
+// then a straight piece, then three quarters from (1,0,0) round to (0,-1,0):
+// arcs without their torus-frame box, a world box in the clip of a minor and
+// of a major arc, the Sturm torus (on a radius that would not need it), a
+// cylinder without a texture, and a texture given once to the whole union.
 const char* const kScene =
     "#declare Minor_Radius=0.05;\r\n"
     "#declare Tube_Texture=texture{pigment{Green}}\r\n"
@@ -51,7 +52,7 @@ const char* const kScene =
     "      Minor_Radius open\r\n"
     "    }\r\n"
     "    object{\r\n"
-    "      torus{  4000.000000, Minor_Radius sturm}\r\n"
+    "      torus{     1.000000, Minor_Radius sturm}\r\n"
     "      rotate x*90\r\n"
     "      translate<     0.000000,    0.000000,    0.000000>\r\n"
     "      rotate y*(   -0.000000)\r\n"
@@ -115,7 +116,7 @@ TEST(SceneReader, ReadsTheRenderReadyForms) {
   const TubePiece& major = tube.pieces[2];
   ASSERT_FALSE(major.straight);
   EXPECT_TRUE(major.arc.sturm);
-  EXPECT_EQ(major.arc.majorRadius, 4000);
+  EXPECT_EQ(major.arc.majorRadius, 1);
   EXPECT_FALSE(major.arc.planesIntersect);
   ASSERT_TRUE(major.arc.hasWorldBox);
   EXPECT_EQ(major.arc.boxLow.x, -1);
@@ -139,6 +140,7 @@ TEST(SceneReader, RefusesWhatItDoesNotKnow) {
   }
   // A placement after the clip would move the clip too.
   std::string moved = scene;
-  moved.insert(moved.find("    }\r\n    object{\r\n      cylinder{"), "      rotate z*(  10.000000)\r\n");
+  moved.insert(moved.find("    }\r\n    object{\r\n      cylinder{"),
+               "      rotate z*(  10.000000)\r\n");
   EXPECT_THROW(readSceneTube(moved), std::runtime_error);
 }
