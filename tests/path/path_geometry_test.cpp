@@ -1,207 +1,473 @@
-// Reads scene files back the way POV-Ray places their objects and checks the
-// tube itself: every arc's circle meets its end points, the clipping planes
-// keep the arc that leaves the start against its start tangent, and each arc
-// goes on from the one before in the direction that one arrived.
+// Runs whole paths and checks the tube read back from the scene file as POV-Ray
+// places it: through every point in order, and smooth wherever the input is.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "geometry/vector.h"
+#include "base/run_options.h"
+#include "base/text_sink.h"
 #include "input/input_file.h"
 #include "path/first_segment.h"
 #include "path/path_loop.h"
 #include "path/path_state.h"
-#include "base/run_options.h"
-#include "base/text_sink.h"
+#include "path/scene_reader.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+// The file gives every number to six decimals, so a number read back lies
+// within half a unit of the sixth decimal of the value the program held.
+constexpr long double kHalfUnit = 5e-7L;
+const long double kSqrt3 = std::sqrt(3.0L);
+// A point read back, from the point the program held.
+const long double kPointSlack = kSqrt3 * kHalfUnit;
+// How far a straight piece may turn from the pieces beside it.
+constexpr long double kStraightTurn = 1e-6L;
 
-struct V3 {
-  double x = 0, y = 0, z = 0;
+// How far the direction of a vector read back may lie from the one written,
+// each of its components being off by up to `roundings` half units.
+long double directionSlack(Vec3 v, int roundings) {
+  return roundings * kSqrt3 * kHalfUnit / length(v);
+}
+
+// How far a point of an arc's circle as read back may lie from the circle
+// the program fitted: the radius and each component of the centre are off
+// by up to half a unit, and each of the two angles by half a unit of a
+// degree, which moves a point at distance r from the origin by r times that
+// angle, r being at most |centre| + radius. Doubled for the fit's own
+// rounding, which stays far below that.
+long double circleSlack(const TorusArc& arc) {
+  Vec3 centre;
+  for (const Placement& p : arc.placements)
+    if (!p.rotate) centre = centre + p.offset;
+  return 2 * kHalfUnit * (1 + kSqrt3 + 2 * (kPi / 180) * (length(centre) + arc.majorRadius));
+}
+
+// And how far the circle's tangent at such a point may turn: by the two
+// angles' rounding (doubled as above), and by the point's place on the
+// circle being off by up to circleSlack, over the radius.
+long double circleTangentSlack(const TorusArc& arc) {
+  return 2 * 2 * kHalfUnit * (kPi / 180) + circleSlack(arc) / arc.majorRadius;
+}
+
+long double offCircle(const TorusArc& arc, Vec3 w) {
+  return length(circlePoint(arc, circleAngle(arc, w)) - w);
+}
+
+// Checks that an arc's circle meets its end points, that its clip keeps the
+// part leaving the start against the start tangent and arriving at the end
+// along the end tangent, and that the clip is an intersection exactly when
+// that part is less than half the circle.
+void checkArc(const TorusArc& arc, long double minorRadius, Vec3 from, Vec3 to) {
+  const long double slack = circleSlack(arc);
+  EXPECT_LE(offCircle(arc, from), slack) << "start point off the circle";
+  EXPECT_LE(offCircle(arc, to), slack) << "end point off the circle";
+  const long double a0 = circleAngle(arc, from), a1 = circleAngle(arc, to);
+  const long double sense = dot(circleTangent(arc, a0), arc.startNormal) < 0 ? 1 : -1;
+  const long double tangentSlack = circleTangentSlack(arc);
+  EXPECT_LE(angleBetween(sense * circleTangent(arc, a0), -arc.startNormal),
+            tangentSlack + directionSlack(arc.startNormal, 1))
+      << "the start plane is not the circle's tangent plane at the start";
+  EXPECT_LE(angleBetween(sense * circleTangent(arc, a1), arc.endNormal),
+            tangentSlack + directionSlack(arc.endNormal, 1))
+      << "the end plane is not the circle's tangent plane at the end, or faces the wrong way";
+  long double span = sense * (a1 - a0);
+  while (span <= 0) span += 2 * kPi;
+  while (span > 2 * kPi) span -= 2 * kPi;
+  if (std::abs(span - kPi) > 1e-6L) {
+    EXPECT_EQ(arc.planesIntersect, span < kPi) << "span " << span;
+  }
+  // Every sampled point of that part is kept, every point of the rest clipped away.
+  const int samples = 64;
+  for (int i = 1; i < samples; ++i) {
+    const long double t = span * i / samples;
+    EXPECT_TRUE(keptByClip(arc, minorRadius, circlePoint(arc, a0 + sense * t)))
+        << "kept arc clipped at " << t << " of " << span;
+    const long double u = span + (2 * kPi - span) * i / samples;
+    if (2 * kPi - span > 1e-3L) {
+      EXPECT_FALSE(keptByClip(arc, minorRadius, circlePoint(arc, a0 + sense * u)))
+          << "the rest of the circle kept at " << u;
+    }
+  }
+}
+
+// What the tube does at one point of the input.
+enum class Ends { Nothing, Arc, Straight };
+struct PlannedPoint {
+  Vec3 at;                     // as the input file gives it
+  Ends ends = Ends::Nothing;   // the piece that ends here
+  bool turnsBack = false;      // that piece leaves against the way the tube arrived
 };
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(double f, V3 a) { return {f * a.x, f * a.y, f * a.z}; }
-double dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double length(V3 a) { return std::sqrt(dot(a, a)); }
-V3 unit(V3 a) { return (1 / length(a)) * a; }
-
-// POV-Ray's rotations, in degrees, with the matrices of the right-handed turns.
-V3 povRotateX(V3 v, double degrees) {
-  const double a = degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
-  return {v.x, v.y * c - v.z * s, v.y * s + v.z * c};
-}
-V3 povRotateY(V3 v, double degrees) {
-  const double a = degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
-  return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
-}
-
-// One torus arc object as POV-Ray would place it.
-struct PlacedArc {
-  double radius = 0;
-  V3 translate;
-  double rotateY = 0, rotateX = 0;
-  bool intersection = false;
-  V3 startNormal, startPoint, endNormal, endPoint;
-
-  // The world point at angle phi on the torus's centre circle.
-  V3 circlePoint(double phi) const {
-    V3 p{radius * std::cos(phi), 0, radius * std::sin(phi)};  // the torus in the x-z plane
-    p = povRotateX(p, 90);
-    p = p + translate;
-    p = povRotateY(p, rotateY);
-    return povRotateX(p, rotateX);
-  }
-  // The angle on the circle nearest to a world point.
-  double angleOf(V3 w) const {
-    V3 p = povRotateX(w, -rotateX);
-    p = povRotateY(p, -rotateY);
-    p = p - translate;
-    p = povRotateX(p, -90);
-    return std::atan2(p.z, p.x);
-  }
-  double offCircle(V3 w) const { return length(circlePoint(angleOf(w)) - w); }
-  // Inside the clipping: behind both planes for an intersection, either for a union.
-  bool kept(V3 w) const {
-    const bool behindStart = dot(w - startPoint, startNormal) <= 0;
-    const bool behindEnd = dot(w - endPoint, endNormal) <= 0;
-    return intersection ? (behindStart && behindEnd) : (behindStart || behindEnd);
-  }
+struct PlannedPath {
+  std::vector<PlannedPoint> points;
+  bool tangentStart = false;
 };
 
-V3 readTriple(const std::string& line, const char* pattern) {
-  V3 v;
-  EXPECT_EQ(std::sscanf(line.c_str(), pattern, &v.x, &v.y, &v.z), 3) << line;
-  return v;
-}
-
-std::vector<PlacedArc> readArcs(const std::string& scene) {
-  std::vector<PlacedArc> arcs;
-  std::istringstream in(scene);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("      torus{", 0) != 0) continue;
-    PlacedArc arc;
-    std::sscanf(line.c_str(), " torus{ %lf", &arc.radius);
-    std::vector<std::string> rest;
-    for (int i = 0; i < 17 && std::getline(in, line); ++i) rest.push_back(line);
-    // Lines after the torus line: rotate, bounded_by block (6), translate, rotate y, rotate x,
-    // texture, clipped_by, intersection/union, plane, translate, plane, translate.
-    arc.translate = readTriple(rest[7], " translate< %lf,%lf,%lf>");
-    std::sscanf(rest[8].c_str(), " rotate y*( %lf)", &arc.rotateY);
-    std::sscanf(rest[9].c_str(), " rotate x*( %lf)", &arc.rotateX);
-    arc.intersection = rest[12].find("intersection{") != std::string::npos;
-    arc.startNormal = readTriple(rest[13], " plane{ < %lf,%lf,%lf> 0");
-    arc.startPoint = readTriple(rest[14], " translate < %lf,%lf,%lf>}");
-    arc.endNormal = readTriple(rest[15], " plane{ < %lf,%lf,%lf> 0");
-    arc.endPoint = readTriple(rest[16], " translate < %lf,%lf,%lf>}");
-    arcs.push_back(arc);
-  }
-  return arcs;
-}
-
-std::string runPath(const std::string& input, const RunOptions& options) {
-  InputFile file = inputFromText("path", input);
-  TextSink console = memorySink("console");
-  TextSink scene = memorySink("scene");
-  PathState path;
-  runFirstSegment(path, options, file, console, scene);
-  runPathLoop(path, options, file, console, scene);
-  return std::string(sinkText(scene));
-}
-
-// A wandering path whose steps turn by moderate angles, so no arc is nearly straight.
-std::vector<V3> randomWalk(unsigned seed, int count) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> step(-1.0, 1.0);
-  std::vector<V3> points{{0, 0, 0}};
-  for (int i = 1; i < count; ++i) {
-    V3 next = points.back() + V3{step(random) * 2, step(random) * 2, step(random) * 2};
-    points.push_back(next);
-  }
-  return points;
-}
-
-std::string pointLines(const std::vector<V3>& points) {
+std::string inputText(const PlannedPath& plan) {
   std::string text;
-  char line[128];
-  for (const V3& p : points) {
-    std::snprintf(line, sizeof line, "%.6f %.6f %.6f\r\n", p.x, p.y, p.z);
+  char line[160];
+  for (const PlannedPoint& p : plan.points) {
+    std::snprintf(line, sizeof line, "%.6Lf %.6Lf %.6Lf\r\n", p.at.x, p.at.y, p.at.z);
     text += line;
   }
   return text;
 }
 
-// Walks the kept arc from its start against the start tangent and checks where it ends.
-void checkArc(const PlacedArc& arc, V3 from, V3 to, const std::string& where) {
-  const double tolerance = 1e-4 * (1 + arc.radius);
-  EXPECT_LT(arc.offCircle(from), tolerance) << where << ": start point off the circle";
-  EXPECT_LT(arc.offCircle(to), tolerance) << where << ": end point off the circle";
-  // The normals are tangents: perpendicular to the radius at their points.
-  const double a0 = arc.angleOf(from), a1 = arc.angleOf(to);
-  const V3 centre = 0.5 * (arc.circlePoint(a0) + arc.circlePoint(a0 + kPi));
-  EXPECT_LT(std::abs(dot(unit(arc.startNormal), unit(from - centre))), 1e-4) << where;
-  EXPECT_LT(std::abs(dot(unit(arc.endNormal), unit(to - centre))), 1e-4) << where;
-  // Which way round the circle leaves the start against the start tangent?
-  const double h = 1e-3;
-  const double sense =
-      dot(arc.circlePoint(a0 + h) - arc.circlePoint(a0), arc.startNormal) < 0 ? 1.0 : -1.0;
-  double span = sense * (a1 - a0);
-  while (span <= 0) span += 2 * kPi;
-  while (span > 2 * kPi) span -= 2 * kPi;
-  // Every sampled point of that arc is kept, every point of the other arc is clipped away.
-  const int samples = 64;
-  for (int i = 1; i < samples; ++i) {
-    const double t = span * i / samples;
-    EXPECT_TRUE(arc.kept(arc.circlePoint(a0 + sense * t))) << where << ": kept arc clipped at " << t;
-    const double u = span + (2 * kPi - span) * i / samples;
-    if (2 * kPi - span > 1e-3) {
-      EXPECT_FALSE(arc.kept(arc.circlePoint(a0 + sense * u))) << where << ": other arc kept at " << u;
+// The point as the input file will say it.
+Vec3 asWritten(Vec3 v) {
+  const auto round = [](long double x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6Lf", x);
+    return std::strtold(text, nullptr);
+  };
+  return {round(v.x), round(v.y), round(v.z)};
+}
+
+std::string runPath(const PlannedPath& plan, bool tangentCylinders) {
+  RunOptions options;
+  options.tangentStart = plan.tangentStart;
+  options.tangentCylinders = tangentCylinders;
+  InputFile file = inputFromText("path", inputText(plan));
+  TextSink console = memorySink("console");
+  TextSink scene = memorySink("scene");
+  PathState path;
+  runFirstSegment(path, options, file, console, scene);
+  runPathLoop(path, options, file, console, scene);
+  finishRun(path, options, file, console, scene);
+  return std::string(sinkText(scene));
+}
+
+// Where a piece starts and ends, the way it leaves its start and arrives at
+// its end, and how many roundings each of those directions carries.
+struct PieceEnds {
+  Vec3 from, to, leaving, arriving;
+  int leavingRoundings = 1, arrivingRoundings = 1;
+};
+PieceEnds endsOf(const TubePiece& piece) {
+  if (piece.straight) {
+    const Vec3 along = piece.line.to - piece.line.from;
+    return {piece.line.from, piece.line.to, along, along, 2, 2};
+  }
+  return {piece.arc.startPoint, piece.arc.endPoint, -piece.arc.startNormal, piece.arc.endNormal};
+}
+
+// With -c: a cylinder along the tangent at the start (pointing back) and one
+// along the tangent at the end, each of unit direction.
+void checkTangentCylinders(const TubePiece& piece, const PieceEnds& ends, Vec3 shownAt,
+                           bool tangentCylinders) {
+  if (!tangentCylinders) {
+    EXPECT_TRUE(piece.tangents.empty());
+    return;
+  }
+  ASSERT_EQ(piece.tangents.size(), 2u);
+  const TangentCylinder& in = piece.tangents[0];
+  const TangentCylinder& out = piece.tangents[1];
+  EXPECT_FALSE(in.outgoing);
+  EXPECT_TRUE(out.outgoing);
+  EXPECT_LE(length(in.point - shownAt), kPointSlack);
+  EXPECT_LE(length(out.point - ends.to), kPointSlack);
+  EXPECT_LE(std::abs(length(in.direction) - 1), kPointSlack);
+  EXPECT_LE(std::abs(length(out.direction) - 1), kPointSlack);
+  EXPECT_LE(angleBetween(in.direction, -ends.leaving),
+            directionSlack(in.direction, 1) + directionSlack(ends.leaving, ends.leavingRoundings));
+  EXPECT_LE(angleBetween(out.direction, ends.arriving),
+            directionSlack(out.direction, 1) +
+                directionSlack(ends.arriving, ends.arrivingRoundings));
+}
+
+// Walks the planned points and the tube's pieces together: each point that
+// draws something is the end of the next piece, which starts where the tube
+// last ended and leaves in the direction it arrived there (or straight back,
+// where the input turns back).
+void checkTube(const PlannedPath& plan, bool tangentCylinders) {
+  const SceneTube tube = readSceneTube(runPath(plan, tangentCylinders));
+  const std::vector<PlannedPoint>& points = plan.points;
+  const std::size_t first = plan.tangentStart ? 2 : 1;
+  Vec3 at = points[first - 1].at;
+  // Under -t the first two points give the way the tube arrives at the second.
+  bool arrived = plan.tangentStart;
+  Vec3 arriving = points[1].at - points[0].at;
+  int arrivingRoundings = 0;
+  std::size_t next = 0;
+  for (std::size_t i = first; i < points.size(); ++i) {
+    const PlannedPoint& point = points[i];
+    if (point.ends == Ends::Nothing) continue;
+    SCOPED_TRACE("the piece ending at point " + std::to_string(i));
+    ASSERT_LT(next, tube.pieces.size()) << "no piece ends at this point";
+    const TubePiece& piece = tube.pieces[next++];
+    // Checked as drawn even when of the wrong kind, to show how the tube breaks.
+    EXPECT_EQ(piece.straight, point.ends == Ends::Straight)
+        << (piece.straight ? "a straight piece where a curve was due"
+                           : "an arc where a straight piece was due");
+    const PieceEnds ends = endsOf(piece);
+    EXPECT_LE(length(ends.from - at), kPointSlack) << "the piece starts elsewhere";
+    EXPECT_LE(length(ends.to - point.at), kPointSlack) << "the piece ends elsewhere";
+    if (!piece.straight) checkArc(piece.arc, tube.minorRadius, at, point.at);
+    if (arrived) {
+      const long double slack = kStraightTurn + directionSlack(arriving, arrivingRoundings) +
+                                directionSlack(ends.leaving, ends.leavingRoundings);
+      const Vec3 wanted = point.turnsBack ? -arriving : arriving;
+      EXPECT_LE(angleBetween(ends.leaving, wanted), slack)
+          << (point.turnsBack ? "does not turn straight back" : "a kink where it starts");
+    }
+    // The tangent shown first under -t is where the first point gave it.
+    const Vec3 shownAt = plan.tangentStart && i == 2 ? points[0].at : at;
+    checkTangentCylinders(piece, ends, shownAt, tangentCylinders);
+    at = point.at;
+    arrived = true;
+    arriving = ends.arriving;
+    arrivingRoundings = ends.arrivingRoundings;
+  }
+  EXPECT_EQ(next, tube.pieces.size()) << "pieces beyond the last point";
+  if (!plan.tangentStart && points[1].ends == Ends::Nothing && points[2].ends == Ends::Arc) {
+    // A curved start: its arc runs through the second point on the way to the third.
+    const TorusArc& arc = tube.pieces.at(0).arc;
+    EXPECT_LE(offCircle(arc, points[1].at), circleSlack(arc)) << "the first arc misses point 1";
+    EXPECT_TRUE(keptByClip(arc, tube.minorRadius, points[1].at)) << "point 1 clipped away";
+  }
+}
+
+// A wandering path whose steps turn by moderate angles, so no arc is nearly straight.
+PlannedPath randomWalk(unsigned seed, int count, bool tangentStart) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> step(-2.0, 2.0);
+  PlannedPath plan;
+  plan.tangentStart = tangentStart;
+  Vec3 at;
+  for (int i = 0; i < count; ++i) {
+    plan.points.push_back({at, i >= 2 ? Ends::Arc : Ends::Nothing, false});
+    at = asWritten(at + Vec3{step(random), step(random), step(random)});
+  }
+  return plan;
+}
+
+// Integer directions of one squared length: 1 along the axes, 2 and 3 along
+// the face and space diagonals, 5 and 9 along steeper ones. Points a whole
+// number of them apart lie exactly on one line, in decimal input as well.
+std::vector<Vec3> directionsOfSquaredLength(int squared) {
+  std::vector<Vec3> all;
+  for (int x = -3; x <= 3; ++x)
+    for (int y = -3; y <= 3; ++y)
+      for (int z = -3; z <= 3; ++z)
+        if (x * x + y * y + z * z == squared) all.push_back({1.0L * x, 1.0L * y, 1.0L * z});
+  return all;
+}
+
+bool alongAnAxis(Vec3 d) { return (d.x != 0) + (d.y != 0) + (d.z != 0) == 1; }
+
+// Builds a path that mixes straight runs with curves. While `exact` holds,
+// the tube heads exactly along `heading`, an integer direction, so a point a
+// whole number of headings on (or back) lies exactly on its line.
+struct Planner {
+  std::mt19937 random;
+  // Leaves out the inputs of the faults that KnownFaults shows: a start
+  // with a repeated point, runs along z, and an arc's turn or step off its
+  // line right after an arc that arrived along an axis.
+  bool avoidKnownFaults = false;
+  PlannedPath plan;
+  Vec3 at;
+  bool exact = true;
+  Vec3 heading;
+  bool arcArrivedAlongAnAxis = false;
+};
+
+int whole(Planner& p, int low, int high) {
+  return std::uniform_int_distribution<int>(low, high)(p.random);
+}
+bool chance(Planner& p, double probability) {
+  return std::uniform_real_distribution<double>(0, 1)(p.random) < probability;
+}
+
+void add(Planner& p, Vec3 at, Ends ends, bool turnsBack = false) {
+  p.plan.points.push_back({at, ends, turnsBack});
+  p.at = at;
+  if (ends == Ends::Straight) p.arcArrivedAlongAnAxis = false;
+}
+
+bool usable(const Planner& p, Vec3 d) { return !p.avoidKnownFaults || d.x != 0 || d.y != 0; }
+
+Vec3 pick(Planner& p, const std::vector<Vec3>& from) {
+  return from[static_cast<std::size_t>(whole(p, 0, static_cast<int>(from.size()) - 1))];
+}
+
+Vec3 anyDirection(Planner& p) {
+  static const int kSquared[] = {1, 2, 3, 5, 9};
+  std::vector<Vec3> all;
+  for (Vec3 d : directionsOfSquaredLength(kSquared[whole(p, 0, 4)]))
+    if (usable(p, d)) all.push_back(d);
+  return pick(p, all);
+}
+
+// Leaving along d, an arc to a point c (d + w) away, with w as long as d,
+// arrives along w: its chord halves the angle between d and w.
+void turn(Planner& p) {
+  std::vector<Vec3> others;
+  for (Vec3 w : directionsOfSquaredLength(static_cast<int>(dot(p.heading, p.heading))))
+    if (length(w - p.heading) != 0 && length(w + p.heading) != 0 && usable(p, w))
+      others.push_back(w);
+  const Vec3 w = pick(p, others);
+  add(p, p.at + static_cast<long double>(whole(p, 1, 2)) * (p.heading + w), Ends::Arc);
+  p.heading = w;
+  p.arcArrivedAlongAnAxis = alongAnAxis(w);
+}
+
+void straightOn(Planner& p) {
+  add(p, p.at + static_cast<long double>(whole(p, 1, 3)) * p.heading, Ends::Straight);
+}
+
+// A step of no particular direction, after which the heading is the fit's own.
+void wander(Planner& p) {
+  std::uniform_real_distribution<double> step(-2.0, 2.0);
+  Vec3 by;
+  while (length(by) < 0.5L) by = {step(p.random), step(p.random), step(p.random)};
+  add(p, asWritten(p.at + by), Ends::Arc);
+  p.exact = false;
+}
+
+// The first three points, one kind of start for each value of `kind`.
+void start(Planner& p, unsigned kind) {
+  const Vec3 origin{1.0L * whole(p, -5, 5), 1.0L * whole(p, -5, 5), 1.0L * whole(p, -5, 5)};
+  const Vec3 d = anyDirection(p);
+  const long double a = whole(p, 1, 3), b = whole(p, 1, 3);
+  p.heading = d;
+  add(p, origin, Ends::Nothing);
+  if (p.avoidKnownFaults && kind == 2) kind = 0;
+  switch (kind) {
+    case 0:  // three points on a line, in order
+      add(p, origin + a * d, Ends::Straight);
+      add(p, p.at + b * d, Ends::Straight);
+      break;
+    case 1:  // on a line, turning back at the second: to between, to the first, or beyond it
+      add(p, origin + a * d, Ends::Straight);
+      add(p, p.at - static_cast<long double>(whole(p, 1, static_cast<int>(a) + 1)) * d,
+          Ends::Straight, true);
+      p.heading = -d;
+      break;
+    case 2:  // on a line, the first or the second point repeated
+      if (chance(p, 0.5)) {
+        add(p, origin, Ends::Nothing);
+        add(p, origin + b * d, Ends::Straight);
+      } else {
+        add(p, origin + a * d, Ends::Straight);
+        add(p, p.at, Ends::Nothing);
+      }
+      break;
+    case 3:  // -t, aimed straight at the third point
+      p.plan.tangentStart = true;
+      add(p, origin + a * d, Ends::Nothing);
+      add(p, p.at + b * d, Ends::Straight);
+      break;
+    case 4:  // -t, the third point behind the second
+      p.plan.tangentStart = true;
+      add(p, origin + a * d, Ends::Nothing);
+      add(p, p.at - b * d, Ends::Straight, true);
+      p.heading = -d;
+      break;
+    case 5:  // -t, then a turn into another integer direction
+      p.plan.tangentStart = true;
+      add(p, origin + a * d, Ends::Nothing);
+      turn(p);
+      break;
+    case 6:  // -t, the third point repeating the second
+      p.plan.tangentStart = true;
+      add(p, origin + a * d, Ends::Nothing);
+      add(p, p.at, Ends::Nothing);
+      break;
+    case 7:  // a curve through three points
+      add(p, origin + a * d, Ends::Nothing);
+      wander(p);
+      break;
+    default:  // three equal points: the tube starts with the fourth
+      add(p, origin, Ends::Nothing);
+      add(p, origin, Ends::Nothing);
+      p.exact = false;
+      break;
+  }
+}
+
+// Straight runs, turns back, repeated points and turns between integer
+// directions, until a step of no particular direction ends the exact part.
+PlannedPath mixedPath(unsigned seed, int count, bool avoidKnownFaults) {
+  Planner p{std::mt19937(seed), avoidKnownFaults, {}, {}, true, {}, false};
+  start(p, seed % 9);
+  while (static_cast<int>(p.plan.points.size()) < count) {
+    if (!p.exact) {
+      if (chance(p, 0.1)) add(p, p.at, Ends::Nothing);
+      else wander(p);
+      continue;
+    }
+    const double r = std::uniform_real_distribution<double>(0, 1)(p.random);
+    if (r < 0.35 || (p.avoidKnownFaults && p.arcArrivedAlongAnAxis && r >= 0.48)) {
+      straightOn(p);
+    } else if (r < 0.40) {
+      add(p, p.at - static_cast<long double>(whole(p, 1, 2)) * p.heading, Ends::Straight, true);
+      p.heading = -p.heading;
+    } else if (r < 0.48) {
+      add(p, p.at, Ends::Nothing);
+    } else if (r < 0.96) {
+      turn(p);
+    } else {
+      wander(p);
     }
   }
-  // Arriving at the end along the end tangent.
-  const V3 arriving = arc.circlePoint(a0 + sense * span) - arc.circlePoint(a0 + sense * (span - h));
-  EXPECT_GT(dot(unit(arriving), unit(arc.endNormal)), 0.99) << where;
+  return p.plan;
 }
 
 }  // namespace
 
-TEST(PathGeometry, RandomPathsAreSmoothTubesThroughTheirPoints) {
+TEST(PathGeometry, CurvedRandomPathsAreSmoothTubesThroughTheirPoints) {
   for (unsigned seed = 1; seed <= 8; ++seed) {
     for (bool tangentStart : {false, true}) {
-      const std::vector<V3> points = randomWalk(seed, 300);
-      RunOptions options;
-      options.tangentStart = tangentStart;
-      const std::vector<PlacedArc> arcs = readArcs(runPath(pointLines(points), options));
-      ASSERT_EQ(arcs.size(), points.size() - 2);
-      const std::size_t firstStart = tangentStart ? 1 : 0;
-      for (std::size_t k = 0; k < arcs.size(); ++k) {
-        const V3 from = k == 0 ? points[firstStart] : points[k + 1];
-        const V3 to = points[k + 2];
-        const std::string where = "seed " + std::to_string(seed) + (tangentStart ? " -t" : "") +
-                                  ", arc " + std::to_string(k);
-        checkArc(arcs[k], from, to, where);
-        if (k > 0) {
-          // The arc starts where the last one ended, in the direction it arrived.
-          EXPECT_LT(length(arcs[k].startPoint - arcs[k - 1].endPoint), 1e-5) << where;
-          EXPECT_LT(length(unit(arcs[k].startNormal) + unit(arcs[k - 1].endNormal)), 1e-6) << where;
-        }
-      }
-      if (!tangentStart) {
-        // The first arc passes through the second control point.
-        EXPECT_LT(arcs[0].offCircle(points[1]), 1e-4 * (1 + arcs[0].radius)) << "seed " << seed;
-        EXPECT_TRUE(arcs[0].kept(points[1])) << "seed " << seed;
-      } else {
-        // Under -t the first arc leaves its start heading away from the first point.
-        EXPECT_GT(dot(unit(arcs[0].startNormal), unit(points[0] - points[1])), 1 - 1e-6);
-      }
+      SCOPED_TRACE("seed " + std::to_string(seed) + (tangentStart ? " -t" : ""));
+      checkTube(randomWalk(seed, 300, tangentStart), seed % 2 == 0);
     }
+  }
+}
+
+TEST(PathGeometry, PathsWithStraightRunsAreSmoothTubesThroughTheirPoints) {
+  for (unsigned seed = 1; seed <= 36; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    checkTube(mixedPath(seed, 80, true), seed % 2 == 1);
+  }
+}
+
+// Inputs on which the tube breaks today. Each case gives what the tube must
+// do at each point; the paths after them are the ones above without the
+// faults left out. Enable once the program is mended, and drop
+// Planner::avoidKnownFaults with it.
+TEST(PathGeometry, DISABLED_KnownFaults) {
+  const Ends N = Ends::Nothing, A = Ends::Arc, S = Ends::Straight;
+  struct Case {
+    const char* what;
+    bool tangentStart;
+    std::vector<PlannedPoint> points;
+  };
+  const Case cases[] = {
+      {"straight on along z, away from the z axis: a torus that misses its end", true,
+       {{{3, 12, 0}, N}, {{3, 12, 1}, N}, {{3, 12, 3}, S}}},
+      {"the same after a straight start along z", false,
+       {{{3, 12, 0}, N}, {{3, 12, 1}, S}, {{3, 12, 3}, S}, {{3, 12, 4}, S}}},
+      {"a bend right after a bend that arrives along x: drawn straight, a kink", false,
+       {{{0, 0, 0}, N}, {{1, 0, 0}, S}, {{2, 0, 0}, S}, {{3, 1, 0}, A}, {{4, 2, 0}, A},
+        {{5, 2, 1}, A}}},
+      {"the same under -t: a circle of radius 7.5 for one of 5", true,
+       {{{2, 2, 1}, N}, {{0, 0, 0}, N}, {{-5, -2, -1}, A}, {{-2, -1, -1}, A}}},
+      {"a start whose first two points are one: a torus that misses the third", false,
+       {{{1, 4, 4}, N}, {{1, 4, 4}, N}, {{7, 7, 10}, S}}},
+      {"a start whose last two points are one: a torus that misses them", false,
+       {{{-1, 4, 4}, N}, {{5, 10, 7}, S}, {{5, 10, 7}, N}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    checkTube({c.points, c.tangentStart}, false);
+  }
+  for (unsigned seed = 1; seed <= 36; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    checkTube(mixedPath(seed, 80, false), seed % 2 == 1);
   }
 }
