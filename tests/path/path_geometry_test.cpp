@@ -138,7 +138,7 @@ std::string runPath(const PlannedPath& plan, bool tangentCylinders) {
   PathState path;
   runFirstSegment(path, options, file, console, scene);
   runPathLoop(path, options, file, console, scene);
-  finishRun(path, options, file, console, scene);
+  completeScene(path, options, scene);
   return std::string(sinkText(scene));
 }
 
