@@ -5,11 +5,8 @@
 #include "geometry/plane_frame.h"
 #include "geometry/slope.h"
 
-namespace {
-// One stand-in for both level slopes: when tangent and chord are both level
-// the slopes become equal and separateSlopes pulls them apart.
-constexpr long double kLevelSlope = 1.0e-10L;
-}  // namespace
+// One stand-in, kLevelSlope, for both level slopes: when tangent and chord
+// are both level the slopes become equal and separateSlopes pulls them apart.
 
 // The centre lies on the perpendicular to the tangent at s and on the
 // perpendicular bisector of the chord se.

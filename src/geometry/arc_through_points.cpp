@@ -8,7 +8,7 @@
 namespace {
 // Two different stand-ins for level chords, so that three collinear level
 // points still give two bisectors that meet (far away).
-constexpr long double kLevelSlopeFirst = 1.0e-10L;
+constexpr long double kLevelSlopeFirst = kLevelSlope;
 constexpr long double kLevelSlopeSecond = 1.01e-10L;
 }  // namespace
 

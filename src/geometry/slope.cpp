@@ -2,6 +2,8 @@
 // so close that their reciprocals round to one value, are treated alike.
 #include "geometry/slope.h"
 
+#include <cmath>
+
 namespace {
 constexpr long double kNudge = 1.000000001L;
 // A nudge moves 1/k1 by about 1e-9 of itself, far more than the rounding of
@@ -30,6 +32,13 @@ Vector meetPerpendiculars(Perpendicular first, long double firstLevel, Perpendic
   const Vector& a = first.point;
   const Vector& b = second.point;
   const long double x = (b.x / k2 - a.x / k1 + (b.y - a.y)) / divisor;
+  // y is read off the first line, whose own slope is -1 / k1, so an error e
+  // in x becomes e / k1 in y. Where k1 is nearer level than the level
+  // stand-in, left over from rounding (an arc that arrived along an axis
+  // leaves a tangent 10^-19 off it), that would put the centre nowhere near
+  // the circle; the second line, less steep, then gives y instead.
+  if (std::fabs(k1) < kLevelSlope && std::fabs(k2) > std::fabs(k1))
+    return {x, (-1 / k2) * (x - b.x) + b.y, z};
   const long double y = (-1 / k1) * (x - a.x) + a.y;
   return {x, y, z};
 }

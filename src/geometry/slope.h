@@ -23,6 +23,9 @@ struct Perpendicular {
   long double normalSlope;
 };
 
+// The stand-in for a level slope.
+inline constexpr long double kLevelSlope = 1.0e-10L;
+
 // Where two perpendiculars meet, in x and y, at height z. A normal slope of
 // exactly zero takes the caller's stand-in, and equal slopes are pulled apart
 // (separateSlopes), so the two always meet, if far away.

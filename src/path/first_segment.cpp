@@ -75,7 +75,8 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
   // Kept when nothing is drawn: the three points are one.
   path.startTangent = arc.startTangent;
   writeSceneHeader(scene, sceneDeclarations(options));
-  if (isStraight(arc, distance(first, third))) {
+  if (isStraight(arc, distance(first, third)) ||
+      nearlyParallel(subtract(second, first), subtract(third, second))) {
     // On a line the tube runs to every point in turn, whatever their order.
     if (!emitStraight(path, options, scene, second) || !emitStraight(path, options, scene, third))
       stopAtBadInput(input, console, scene, kCoordinatesTooLarge);

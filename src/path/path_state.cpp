@@ -3,6 +3,8 @@
 // straight cylinder where the fit found no usable circle.
 #include "path/path_state.h"
 
+#include <cmath>
+
 #include "base/write_number.h"
 #include "scene/straight_piece.h"
 #include "scene/tangent_cylinders.h"
@@ -13,6 +15,11 @@ namespace {
 // Beyond a million chords the arc strays from its chord by less than
 // chord / 8,000,000, below the file's sixth decimal at any usual scale.
 constexpr long double kStraightRadiusPerChord = 1e6L;
+// The same width seen from the input: a circle of radius R through a chord c
+// meets the chord's ends at the angle asin(c / 2R) to it, so R >= 10^6 c
+// where the chord and the tangent (or the two chords of three points) are
+// parallel to within a sine of 1 / (2 * 10^6).
+constexpr long double kStraightSine = 5e-7L;
 // No circle has a chord longer than its diameter; a fit that reports one
 // found no circle (a radius of 0 for points along z). 4 rather than 2 keeps
 // a half circle, whose chord equals its diameter up to rounding, an arc.
@@ -65,6 +72,12 @@ bool isStraight(const ArcSegment& arc, long double chord) {
          kMostChordPerRadius * arc.majorRadius < chord;
 }
 
+bool nearlyParallel(Vector a, Vector b) {
+  const Vector normal = cross(a, b);
+  return std::sqrt(dot(normal, normal)) <=
+         kStraightSine * std::sqrt(dot(a, a)) * std::sqrt(dot(b, b));
+}
+
 bool emitArc(PathState& path, const RunOptions& options, TextSink& scene, const ArcSegment& arc,
              Vector end) {
   const long double chord = distance(path.currentPoint, end);
@@ -74,7 +87,8 @@ bool emitArc(PathState& path, const RunOptions& options, TextSink& scene, const 
     path.tangentShownAt = end;
     return true;
   }
-  if (isStraight(arc, chord)) return emitStraight(path, options, scene, end);
+  if (isStraight(arc, chord) || nearlyParallel(path.startTangent, subtract(end, path.currentPoint)))
+    return emitStraight(path, options, scene, end);
   const std::size_t begin = beginObject(scene);
   const bool sturm = arc.majorRadius >= kSturmRadiusPerTubeRadius * options.tubeRadius;
   writeTorusArc(scene, path.currentPoint, end, arc, options.patchName, sturm);

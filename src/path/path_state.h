@@ -32,6 +32,10 @@ void echoPoint(TextSink& console, std::string_view label, Vector point);
 // A fit too flat to draw as a torus (a radius of a million chords or more),
 // or one that found no circle (a chord of more than four radii).
 bool isStraight(const ArcSegment& arc, long double chord);
+// Two directions parallel (or opposite) to within the angle at which a
+// circle is a million chords wide: where the fit, left without a plane,
+// cannot tell its radius, the input still says the piece is straight.
+bool nearlyParallel(Vector a, Vector b);
 // Writes the piece fitted from currentPoint to `end` (and, with -c, its
 // tangent cylinders) and moves the path to `end`: a torus arc, whose negated
 // end tangent becomes the next start tangent; a straight piece where the fit

@@ -251,3 +251,24 @@ TEST(ArcFromTangent, StraightDecimalContinuationReachesTheEqualReciprocals) {
   EXPECT_TRUE(closeReal(distance(start, arc.centre), distance(end, arc.centre), 1e-15L));
   EXPECT_LT(length(subtract(unit(arc.endTangent), unit(subtract(end, start)))), 1e-8L);
 }
+
+// An arc that arrives along an axis leaves the next one a tangent level but
+// for rounding; its circle must still meet the end point.
+TEST(ArcFromTangent, ATangentLevelButForRoundingStillGivesItsCircle) {
+  struct Case {
+    Vector start, tangent, end, centre;
+    long double radius;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {-1, -1e-20L, 0}, {1, 1, 0}, {0, 1, 0}, 1},
+      {{4, 2, 0}, {-1, 1e-19L, 0}, {5, 3, 0}, {4, 3, 0}, 1},
+      {{2, 5, 0}, {1, -3e-15L, 0}, {0, 3, 0}, {2, 3, 0}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(show(c.tangent));
+    const ArcSegment arc = fitArcFromTangent(c.start, c.tangent, c.end);
+    EXPECT_TRUE(closeVector(fromPlaneFrame(arc.centre, planeFrame(arc.angleX, arc.angleY)), c.centre,
+                            1e-12L, 1));
+    EXPECT_TRUE(closeReal(arc.majorRadius, c.radius, 1e-12L));
+  }
+}

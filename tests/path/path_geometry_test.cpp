@@ -258,22 +258,15 @@ std::vector<Vec3> directionsOfSquaredLength(int squared) {
   return all;
 }
 
-bool alongAnAxis(Vec3 d) { return (d.x != 0) + (d.y != 0) + (d.z != 0) == 1; }
-
 // Builds a path that mixes straight runs with curves. While `exact` holds,
 // the tube heads exactly along `heading`, an integer direction, so a point a
 // whole number of headings on (or back) lies exactly on its line.
 struct Planner {
   std::mt19937 random;
-  // Leaves out the inputs of the faults that KnownFaults shows: a start
-  // with a repeated point, runs along z, and an arc's turn or step off its
-  // line right after an arc that arrived along an axis.
-  bool avoidKnownFaults = false;
   PlannedPath plan;
   Vec3 at;
   bool exact = true;
   Vec3 heading;
-  bool arcArrivedAlongAnAxis = false;
 };
 
 int whole(Planner& p, int low, int high) {
@@ -286,10 +279,7 @@ bool chance(Planner& p, double probability) {
 void add(Planner& p, Vec3 at, Ends ends, bool turnsBack = false) {
   p.plan.points.push_back({at, ends, turnsBack});
   p.at = at;
-  if (ends == Ends::Straight) p.arcArrivedAlongAnAxis = false;
 }
-
-bool usable(const Planner& p, Vec3 d) { return !p.avoidKnownFaults || d.x != 0 || d.y != 0; }
 
 Vec3 pick(Planner& p, const std::vector<Vec3>& from) {
   return from[static_cast<std::size_t>(whole(p, 0, static_cast<int>(from.size()) - 1))];
@@ -299,7 +289,7 @@ Vec3 anyDirection(Planner& p) {
   static const int kSquared[] = {1, 2, 3, 5, 9};
   std::vector<Vec3> all;
   for (Vec3 d : directionsOfSquaredLength(kSquared[whole(p, 0, 4)]))
-    if (usable(p, d)) all.push_back(d);
+    all.push_back(d);
   return pick(p, all);
 }
 
@@ -308,12 +298,11 @@ Vec3 anyDirection(Planner& p) {
 void turn(Planner& p) {
   std::vector<Vec3> others;
   for (Vec3 w : directionsOfSquaredLength(static_cast<int>(dot(p.heading, p.heading))))
-    if (length(w - p.heading) != 0 && length(w + p.heading) != 0 && usable(p, w))
+    if (length(w - p.heading) != 0 && length(w + p.heading) != 0)
       others.push_back(w);
   const Vec3 w = pick(p, others);
   add(p, p.at + static_cast<long double>(whole(p, 1, 2)) * (p.heading + w), Ends::Arc);
   p.heading = w;
-  p.arcArrivedAlongAnAxis = alongAnAxis(w);
 }
 
 void straightOn(Planner& p) {
@@ -336,7 +325,6 @@ void start(Planner& p, unsigned kind) {
   const long double a = whole(p, 1, 3), b = whole(p, 1, 3);
   p.heading = d;
   add(p, origin, Ends::Nothing);
-  if (p.avoidKnownFaults && kind == 2) kind = 0;
   switch (kind) {
     case 0:  // three points on a line, in order
       add(p, origin + a * d, Ends::Straight);
@@ -392,8 +380,8 @@ void start(Planner& p, unsigned kind) {
 
 // Straight runs, turns back, repeated points and turns between integer
 // directions, until a step of no particular direction ends the exact part.
-PlannedPath mixedPath(unsigned seed, int count, bool avoidKnownFaults) {
-  Planner p{std::mt19937(seed), avoidKnownFaults, {}, {}, true, {}, false};
+PlannedPath mixedPath(unsigned seed, int count) {
+  Planner p{std::mt19937(seed), {}, {}, true, {}};
   start(p, seed % 9);
   while (static_cast<int>(p.plan.points.size()) < count) {
     if (!p.exact) {
@@ -402,7 +390,7 @@ PlannedPath mixedPath(unsigned seed, int count, bool avoidKnownFaults) {
       continue;
     }
     const double r = std::uniform_real_distribution<double>(0, 1)(p.random);
-    if (r < 0.35 || (p.avoidKnownFaults && p.arcArrivedAlongAnAxis && r >= 0.48)) {
+    if (r < 0.35) {
       straightOn(p);
     } else if (r < 0.40) {
       add(p, p.at - static_cast<long double>(whole(p, 1, 2)) * p.heading, Ends::Straight, true);
@@ -430,17 +418,18 @@ TEST(PathGeometry, CurvedRandomPathsAreSmoothTubesThroughTheirPoints) {
 }
 
 TEST(PathGeometry, PathsWithStraightRunsAreSmoothTubesThroughTheirPoints) {
-  for (unsigned seed = 1; seed <= 36; ++seed) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    checkTube(mixedPath(seed, 80, true), seed % 2 == 1);
+    checkTube(mixedPath(seed, 80), seed % 2 == 1);
   }
 }
 
-// Inputs on which the tube breaks today. Each case gives what the tube must
-// do at each point; the paths after them are the ones above without the
-// faults left out. Enable once the program is mended, and drop
-// Planner::avoidKnownFaults with it.
-TEST(PathGeometry, DISABLED_KnownFaults) {
+// Inputs on which the tube once broke: runs along z away from its axis (the
+// fit has no plane and its radius means nothing), starts with a repeated
+// point, and bends right after an arc that arrived along an axis (whose
+// tangent is then level but for rounding). Each case gives what the tube
+// must do at each point.
+TEST(PathGeometry, InputsThatOnceBrokeTheTube) {
   const Ends N = Ends::Nothing, A = Ends::Arc, S = Ends::Straight;
   struct Case {
     const char* what;
@@ -465,9 +454,5 @@ TEST(PathGeometry, DISABLED_KnownFaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     checkTube({c.points, c.tangentStart}, false);
-  }
-  for (unsigned seed = 1; seed <= 36; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    checkTube(mixedPath(seed, 80, false), seed % 2 == 1);
   }
 }
