@@ -47,8 +47,11 @@ def case_options(args):
 
 
 def frame(scene_text):
-    """Centre and size of the box around every point the arcs pass through."""
+    """Centre and size of the box around every point the pieces pass through."""
     triples = re.findall(r"translate <\s*([-0-9.]+),\s*([-0-9.]+),\s*([-0-9.]+)>", scene_text)
+    triples += re.findall(r"^      <\s*([-0-9.]+),\s*([-0-9.]+),\s*([-0-9.]+)>,\r?$", scene_text, re.M)
+    if not triples:  # a union of no pieces
+        return [0, 0, 0], 1.0
     points = [tuple(float(c) for c in t) for t in triples]
     lows = [min(p[i] for p in points) for i in range(3)]
     highs = [max(p[i] for p in points) for i in range(3)]
