@@ -16,9 +16,9 @@ bool startsDirective(const std::string& lineText) {
   return !lineText.empty() && (lineText[0] == 'R' || lineText[0] == 'r');
 }
 
-// Blanks and commas are the only characters a line may hold and still say nothing.
+// Blanks, commas and tabs are the only characters a line may hold and still say nothing.
 bool isBlank(const std::string& lineText) {
-  return lineText.find_first_not_of(" ,") == std::string::npos;
+  return lineText.find_first_not_of(" ,\t") == std::string::npos;
 }
 
 }  // namespace

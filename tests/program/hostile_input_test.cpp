@@ -75,11 +75,12 @@ std::string millionBlankLines() {
   return lines;
 }
 
-// Only the first 255 characters of a line are kept: the third number is cut
-// to 251 zeros, and a line of blanks hides whatever follows them.
+// Only the first 255 characters of a line are kept: a fourth token of ten
+// megabytes is cut unseen, a third one makes its line no point line, and a
+// line of blanks hides whatever follows them.
 std::string tenMegabyteLines() {
-  return "1 0 " + std::string(kTenMegabytes, '0') + "\r\n0 1 0\r\n-1 0 0\r\n" +
-         std::string(kTenMegabytes, ' ') + "not read\r\n0 -1 0\r\n";
+  return "0 0 " + std::string(kTenMegabytes, '0') + "\r\n1 0 0 " + std::string(kTenMegabytes, '0') +
+         "\r\n0 1 0\r\n-1 0 0\r\n" + std::string(kTenMegabytes, ' ') + "not read\r\n0 -1 0\r\n";
 }
 
 std::string tenMegabyteBadLine() {
