@@ -2,6 +2,7 @@
 // orderly end: the scene file completed, both files closed, the farewell.
 #include "path/path_loop.h"
 
+#include <cstdint>
 #include <string>
 
 #include "geometry/arc_from_tangent.h"
@@ -28,6 +29,7 @@ void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, T
   Vector point;
   std::string lineText;
   while (!atEndOfData(input)) {
+    const std::uint64_t lineNumber = input.lineNumber;
     if (readPointLine(input, point, lineText)) {
       appendControlPoint(path, options, point);
       echoPoint(console, "Control point: ", point);
@@ -36,7 +38,7 @@ void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, T
     } else if (startsDirective(lineText)) {
       generateRandomPoints(path, options, input, console, scene);
     } else if (!isBlank(lineText)) {
-      stopAtBadInput(input, console, scene, "ERROR: unable to parse input line.");
+      stopAtBadLine(input, console, scene, lineNumber, lineText);
     }
   }
 }

@@ -43,6 +43,7 @@ struct HostileFile {
   const char* name;
   std::string (*makeInput)();  // made only when the test runs: some are big
   const char* goldenCase;      // the run it must reproduce; none: cut at a bad line
+  const char* errors = "";     // its standard error
 };
 
 void PrintTo(const HostileFile& file, std::ostream* out) { *out << file.name; }
@@ -62,7 +63,7 @@ TEST_P(HostileFileRun, GivesThePathOfItsPointsAlone) {
     EXPECT_EQ(run.console, threePointConsoleCutAtBadLine());
     EXPECT_EQ(readAll(folder / "path.inc"), threePointSceneCutAtBadLine());
   }
-  EXPECT_EQ(readAll(folder / "stderr"), "");
+  EXPECT_EQ(readAll(folder / "stderr"), GetParam().errors);
   fs::remove_all(folder);
 }
 
@@ -95,7 +96,9 @@ std::string pointsAmongMillionsOfBlankLines() {
 INSTANTIATE_TEST_SUITE_P(
     BigInput, HostileFileRun,
     ::testing::Values(HostileFile{"TenMegabyteLines", tenMegabyteLines, "path_four_points"},
-                      HostileFile{"TenMegabyteBadLine", tenMegabyteBadLine, nullptr},
+                      HostileFile{"TenMegabyteBadLine", tenMegabyteBadLine, nullptr,
+                                  "path.txt:4: not a point line: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                                  "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"},
                       HostileFile{"MillionBlankLines", pointsAmongMillionsOfBlankLines,
                                   "path_four_points"}),
     [](const auto& info) { return std::string(info.param.name); });
