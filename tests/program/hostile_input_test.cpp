@@ -183,12 +183,11 @@ std::string helixLines(int count) {
 // A regular file must give the bytes it held when it was opened. The program
 // is held at its first console write, a pipe that is already full, by which
 // time it has read the first 64 KiB of its input and no more; the input is
-// then cut to 100010 bytes, inside a number of a later line. What was read before the
-// cut is handled as those lines alone would be, then the run stops as a
-// failed read does: the report, status 1, no farewell.
+// then cut to 100010 bytes, inside a number of a later line. What was read
+// before the cut is handled as those lines alone would be, then the run stops
+// as a failed read does: the report, status 1, no farewell.
 TEST(HostileFiles, InputThatShrinksWhileItIsReadStopsTheRun) {
   if (!fs::exists("/proc/self/fdinfo")) GTEST_SKIP() << "no /proc to see how far the input was read";
-  const fs::path folder = freshFolder();
   // The directive's box is out of reach and its radius 0: fifty quick tries,
   // and the first dot flushes the console.
   const std::string input = "1 0 0\r\n0 1 0\r\n-1 0 0\r\nR\r\n1 5 0\r\n100 100 100\r\n101 102 103\r\n" +
@@ -196,6 +195,7 @@ TEST(HostileFiles, InputThatShrinksWhileItIsReadStopsTheRun) {
   ASSERT_GT(input.size(), 150000u);
   const std::size_t cut = 100010;
   ASSERT_TRUE(std::isdigit(input[cut - 1]) && std::isdigit(input[cut])) << "the cut falls inside a number";
+  const fs::path folder = freshFolder();
   writeAll(folder / "path.txt", input);
 
   int console[2];
