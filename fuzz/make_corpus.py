@@ -62,7 +62,7 @@ def main():
             continue
         store("run_program", bytes([options]) + data)
         store("point_line", data)
-        for token in re.split(rb"[ ,\r\n\x1a]+", data):
+        for token in re.split(rb"[ ,\t\r\n\x1a]+", data):
             if 0 < len(token) <= 300:
                 tokens.add(token.decode("latin-1"))
     for token in tokens:

@@ -6,8 +6,10 @@
 // the program promises: exit status 0 with a complete scene file and the
 // farewell, or status 1 after one of the input error lines with no scene
 // file left behind; at most one piece of tube (a torus arc or a straight
-// cylinder) for every point echoed after the first, a repeated point
-// drawing none; every line ended by CR LF.
+// cylinder) for every control point echoed after the first, a repeated
+// point drawing none; every line ended by CR LF; a report on standard error
+// only for a bad line, naming the input, the line's number and its first 80
+// bytes as a plain splitter of the input finds them.
 //
 // A random-path directive may legitimately ask for 32767 points of up to
 // 501 x 10002 candidates each. This target is built with the compile
@@ -19,6 +21,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -95,6 +98,40 @@ int directiveLines(std::string_view bytes) {
   return count;
 }
 
+// The text of line `number` (from 1) as a plain splitter finds it: a
+// byte-order mark at the start passed over, CR, LF or CR LF ending a line,
+// the data ending at a Ctrl-Z; none if there is no such line.
+bool lineOfInput(std::string_view bytes, std::size_t number, std::string_view& text) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  bytes = bytes.substr(0, bytes.find('\x1a'));
+  std::size_t at = 0;
+  for (std::size_t n = 1; at < bytes.size(); ++n) {
+    const std::size_t stop = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+    if (n == number) {
+      text = bytes.substr(at, stop - at);
+      return true;
+    }
+    at = stop;
+    if (at < bytes.size() && bytes[at++] == '\r' && at < bytes.size() && bytes[at] == '\n') ++at;
+  }
+  return false;
+}
+
+// "<input>:<number>: not a point line: <first 80 bytes of that line>".
+bool reportsBadLine(const std::string& report, const std::string& inputName, std::string_view input) {
+  const std::string head = inputName + ":";
+  if (report.compare(0, head.size(), head) != 0) return false;
+  std::size_t at = head.size();
+  std::size_t number = 0;
+  for (; at < report.size() && report[at] >= '0' && report[at] <= '9' && number < 100000000; ++at)
+    number = number * 10 + static_cast<std::size_t>(report[at] - '0');
+  const std::string middle = ": not a point line: ";
+  if (report.compare(at, middle.size(), middle) != 0) return false;
+  std::string_view line;
+  if (!lineOfInput(input, number, line)) return false;
+  return report.substr(at + middle.size()) == line.substr(0, 80);
+}
+
 bool endsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
@@ -152,27 +189,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool sceneLeft = ::access(w.scenePath.c_str(), F_OK) == 0;
   const std::string scene = readWhole(w.scenePath);
 
-  if (!stop.report.empty()) fail("a failure report where nothing can fail");
+  const std::string_view last = lastLine(out);
+  if (last == "ERROR: unable to parse input line.") {
+    if (!reportsBadLine(stop.report, w.inputPath, inputBytes)) fail("a bad line reported wrongly");
+  } else if (!stop.report.empty()) {
+    fail("a failure report where nothing can fail");
+  }
   if (!lineEndsSound(out)) fail("a console line without CR LF");
   if (!lineEndsSound(scene)) fail("a scene line without CR LF");
 
   const std::size_t echoed = occurrences(out, " x:");
+  // Every control point after the first adds at most one piece of tube, an
+  // arc or a straight cylinder (a repeated one adds none); under -t the first
+  // point echoed only aims the path.
   const std::size_t pieces = occurrences(scene, "torus{") + occurrences(scene, "Minor_Radius open");
+  const std::size_t notJoined = (optionBits & 1) != 0 ? 2 : 1;
+  const bool piecesFit = echoed >= 3 && pieces <= echoed - notJoined;
   const bool includePoints = (optionBits & 2) != 0;
+  const bool noDirection = last == "ERROR: the first two points are too close to give a direction.";
   if (stop.status == kExitSuccess) {
     if (!endsWith(out, "\r\nPatch file written successfully.\r\nThanks for using ARCWEAVE!\r\n"))
       fail("a normal end without the farewell");
-    if (echoed < 3 || pieces > echoed - 1) fail("more pieces than the points echoed allow");
+    if (!piecesFit) fail("more pieces of tube than points echoed");
     if (!endsWith(scene, includePoints ? "   }\r\n  }\r\n" : "\r\n  }\r\n\r\n"))
       fail("a normal end with an unfinished scene file");
   } else if (stop.status == kExitFailure) {
-    const std::string_view last = lastLine(out);
     if (last == "ERROR: fewer than three control points.") {
       if (echoed != 0) fail("too few points, yet some were echoed");
+    } else if (noDirection) {
+      if ((optionBits & 1) == 0 || echoed != 3)
+        fail("a start without direction, yet not the three echoes of -t alone");
     } else if (last == "ERROR: unable to parse input line." ||
-               last == "ERROR: unable to parse random path directive.") {
+               last == "ERROR: unable to parse random path directive." ||
+               last == "ERROR: coordinates too large to draw the path.") {
       if (echoed < 3) fail("a stop after the first arc with fewer than three points echoed");
-    } else if (last != "ERROR: the first two points are too close to give a direction.") {
+    } else {
       fail("status 1 without an input error line");
     }
     if (sceneLeft) fail("a stopped run left a scene file");

@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
     if (report.empty()) report = consoleStop.report;
     if (status == kExitSuccess) status = consoleStop.status;
   }
-  if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+  if (!report.empty()) {
+    // Written by its length: a report may show an input line, NUL bytes and all.
+    std::fwrite(report.data(), 1, report.size(), stderr);
+    std::fputc('\n', stderr);
+  }
   return status;
 }

@@ -3,7 +3,10 @@
 // the data ends.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 struct InputFile {
@@ -12,15 +15,28 @@ struct InputFile {
   std::string buffer;   // bytes read but not yet consumed start at `pos`
   std::size_t pos = 0;
   bool exhausted = false;  // the descriptor has nothing more to give
+  bool started = false;    // a byte-order mark at the start has been looked for
+  // A regular file's size when it was opened, less the offset it was read
+  // from; -1 where the size says nothing (a pipe, a terminal).
+  std::int64_t sizeAtOpen = -1;
+  std::uint64_t bytesRead = 0;        // from the descriptor so far
+  std::uint64_t lineNumber = 1;       // the line of the next byte, counted from 1
+  bool afterCarriageReturn = false;   // the last byte consumed was a CR
 };
 
 InputFile inputFromText(std::string name, std::string text);
+// A regular file must give as many bytes as it held when it was opened: the
+// first form takes its size now, the second from the status taken at the
+// open, so that a file that shrinks before the first read counts too.
 InputFile inputFromDescriptor(std::string name, int fd);
+InputFile inputFromDescriptor(std::string name, int fd, const struct stat& openedAs);
 void closeInput(InputFile& input);
 
 // Every operation below that may need more bytes reads them from the file,
 // and a read the system refuses throws a RunStop (exit status 1, a report
-// naming the file and the reason).
+// naming the file and the reason), as does the end of a regular file
+// reached before as many bytes as it held when it was opened.
+// The bytes EF BB BF (a UTF-8 byte-order mark) at the very start are passed over.
 
 // The next byte, or -1 at the end of the data (a Ctrl-Z or the end of the file).
 int peekByte(InputFile& input);
@@ -32,4 +48,5 @@ bool atLineEnd(InputFile& input);
 void skipLine(InputFile& input);
 // Reads the rest of the current line into `text`, keeping at most `limit`
 // bytes of it, then skips the line end. A Ctrl-Z stops it and stays unread.
-void readLine(InputFile& input, std::string& text, std::size_t limit);
+// Returns the line's first byte that was not kept, or -1 if all of it was.
+int readLine(InputFile& input, std::string& text, std::size_t limit);

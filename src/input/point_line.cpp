@@ -1,5 +1,5 @@
 // Point lines: a control point is a line whose first three tokens are reals;
-// blanks and commas separate the tokens.
+// blanks, commas and tabs separate the tokens.
 #include "input/point_line.h"
 
 #include "input/number_syntax.h"
@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::size_t kLineBufferLength = 255;
 
-bool isSeparator(char c) { return c == ' ' || c == ','; }
+bool isSeparator(int c) { return c == ' ' || c == ',' || c == '\t'; }
 
 }  // namespace
 
@@ -23,12 +23,23 @@ std::string_view nextToken(std::string_view& text) {
 }
 
 bool readPointLine(InputFile& input, Vector& point, std::string& lineText) {
-  readLine(input, lineText, kLineBufferLength);
+  const int firstDropped = readLine(input, lineText, kLineBufferLength);
+  // A token that goes on past the kept characters has lost its end: what is
+  // left of it ("3.1" of "3.14159") would be read as another number.
+  const bool lastTokenCut = firstDropped >= 0 && !isSeparator(firstDropped);
   std::string_view rest = lineText;
+  const auto coordinate = [&](long double& value) {
+    const std::string_view token = nextToken(rest);
+    if (lastTokenCut && rest.empty() && !token.empty()) {
+      value = 0;
+      return false;
+    }
+    return parseReal(token, value);
+  };
   // Every coordinate is set, even after a failure, so a caller sees the
   // same point whatever it does with the result.
-  const bool xRead = parseReal(nextToken(rest), point.x);
-  const bool yRead = parseReal(nextToken(rest), point.y);
-  const bool zRead = parseReal(nextToken(rest), point.z);
+  const bool xRead = coordinate(point.x);
+  const bool yRead = coordinate(point.y);
+  const bool zRead = coordinate(point.z);
   return xRead && yRead && zRead;
 }

@@ -15,16 +15,21 @@ constexpr std::int32_t kMaxPointCount = 32767;
 
 bool isSeparator(int c) { return c <= 32; }
 
-// The field's first `keep` bytes; false when the data ends before it starts.
-bool readField(InputFile& input, std::size_t keep, std::string& text) {
+// The field's text; false when the data ends before it starts or it is
+// longer than `limit`, which would make its first bytes another number.
+bool readField(InputFile& input, std::size_t limit, std::string& text) {
   text.clear();
   while (peekByte(input) >= 0 && isSeparator(peekByte(input))) advanceByte(input);
   if (peekByte(input) < 0) return false;
+  bool tooLong = false;
   for (int c = peekByte(input); c >= 0 && !isSeparator(c); c = peekByte(input)) {
-    if (text.size() < keep) text.push_back(static_cast<char>(c));
+    if (text.size() < limit)
+      text.push_back(static_cast<char>(c));
+    else
+      tooLong = true;
     advanceByte(input);
   }
-  return true;
+  return !tooLong;
 }
 
 }  // namespace
@@ -32,15 +37,13 @@ bool readField(InputFile& input, std::size_t keep, std::string& text) {
 bool readIntegerField(InputFile& input, std::int32_t& value) {
   std::string text;
   value = 0;
-  if (!readField(input, kIntegerFieldLength, text)) return true;
-  return parseInteger(text, value);
+  return readField(input, kIntegerFieldLength, text) && parseInteger(text, value);
 }
 
 bool readRealField(InputFile& input, long double& value) {
   std::string text;
   value = 0;
-  if (!readField(input, kRealFieldLength, text)) return true;
-  return parseReal(text, value);
+  return readField(input, kRealFieldLength, text) && parseReal(text, value);
 }
 
 bool readRandomDirective(InputFile& input, RandomDirective& directive) {

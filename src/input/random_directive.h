@@ -16,15 +16,14 @@ struct RandomDirective {
 };
 
 // A field is the run of bytes above 32 after any bytes of 32 or less, so it
-// may stand on a later line; a comma belongs to it. Only its first 32
-// (integer) or 64 (real) bytes are converted, the rest is consumed unread.
-// When the data ends before a field the value is 0 and the field counts as
-// read; false only for a field that is there but is not a number.
+// may stand on a later line; a comma belongs to it. False, with a value of
+// 0, for a field that is not a number, one longer than 32 (integer) or 64
+// (real) bytes, or one the data ends before; the field is consumed whole.
 bool readIntegerField(InputFile& input, std::int32_t& value);
 bool readRealField(InputFile& input, long double& value);
 
 // Reads the directive's fields, the rest of each field line skipped, leaving
-// the input at the line after the second corner's. False when a field is not
-// a number or the count is not from 1 to 32767; that is decided only once
-// every field has been read.
+// the input at the line after the second corner's. False when a field cannot
+// be read (the data ending before all nine have been is one way) or the count
+// is not from 1 to 32767; that is decided only once every field has been read.
 bool readRandomDirective(InputFile& input, RandomDirective& directive);

@@ -1,11 +1,34 @@
 // Ending a run on input it cannot use, leaving the scene file as far as it got.
 #include "path/bad_input_stop.h"
 
+#include <string>
+#include <utility>
+
 #include "base/run_stop.h"
 
-void stopAtBadInput(InputFile& input, TextSink& console, TextSink& scene, std::string_view message) {
+namespace {
+
+constexpr std::size_t kShownLineLength = 80;
+
+[[noreturn]] void stop(InputFile& input, TextSink& console, TextSink& scene,
+                       std::string_view message, std::string report) {
   writeLine(console, message);
   closeInput(input);
   closeText(scene);
-  throw RunStop{kExitFailure, ""};
+  throw RunStop{kExitFailure, std::move(report)};
+}
+
+}  // namespace
+
+void stopAtBadInput(InputFile& input, TextSink& console, TextSink& scene, std::string_view message) {
+  stop(input, console, scene, message, "");
+}
+
+void stopAtBadLine(InputFile& input, TextSink& console, TextSink& scene, std::uint64_t lineNumber,
+                   std::string_view lineText) {
+  // The console line stays as scripts know it; the name and number go where
+  // a compiler's would, for editors that jump to the line.
+  std::string report = input.name + ":" + std::to_string(lineNumber) +
+                       ": not a point line: " + std::string(lineText.substr(0, kShownLineLength));
+  stop(input, console, scene, "ERROR: unable to parse input line.", std::move(report));
 }

@@ -2,6 +2,7 @@
 // input closed, then the scene file as it stands, and a failure exit status.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "input/input_file.h"
@@ -13,3 +14,10 @@ inline constexpr std::string_view kCoordinatesTooLarge =
 
 [[noreturn]] void stopAtBadInput(InputFile& input, TextSink& console, TextSink& scene,
                                  std::string_view message);
+
+// The stop for a line after the first arc that is no point line, directive or
+// blank line. Its console line is always the same; the report on standard
+// error says which line it was: "<input>:<line number>: not a point line:
+// <its first 80 characters>".
+[[noreturn]] void stopAtBadLine(InputFile& input, TextSink& console, TextSink& scene,
+                                std::uint64_t lineNumber, std::string_view lineText);

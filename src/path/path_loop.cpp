@@ -2,6 +2,7 @@
 // orderly end: the scene file completed and closed, the farewell.
 #include "path/path_loop.h"
 
+#include <cstdint>
 #include <string>
 
 #include "geometry/arc_from_tangent.h"
@@ -16,9 +17,9 @@ bool startsDirective(const std::string& lineText) {
   return !lineText.empty() && (lineText[0] == 'R' || lineText[0] == 'r');
 }
 
-// Blanks and commas are the only characters a line may hold and still say nothing.
+// Blanks, commas and tabs are the only characters a line may hold and still say nothing.
 bool isBlank(const std::string& lineText) {
-  return lineText.find_first_not_of(" ,") == std::string::npos;
+  return lineText.find_first_not_of(" ,\t") == std::string::npos;
 }
 
 }  // namespace
@@ -28,6 +29,7 @@ void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, T
   Vector point;
   std::string lineText;
   while (!atEndOfData(input)) {
+    const std::uint64_t lineNumber = input.lineNumber;
     if (readPointLine(input, point, lineText)) {
       appendControlPoint(path, options, point);
       echoPoint(console, "Control point: ", point);
@@ -37,7 +39,7 @@ void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, T
     } else if (startsDirective(lineText)) {
       generateRandomPoints(path, options, input, console, scene);
     } else if (!isBlank(lineText)) {
-      stopAtBadInput(input, console, scene, "ERROR: unable to parse input line.");
+      stopAtBadLine(input, console, scene, lineNumber, lineText);
     }
   }
 }

@@ -69,7 +69,7 @@ void openInput(const RunOptions& options, TextSink& console, RunFiles& files) {
     writeUsageText(console);
     throw RunStop{kExitFailure, "arcweave: cannot open " + options.inputName + ": " + reason(error)};
   }
-  files.input = inputFromDescriptor(options.inputName, fd);
+  files.input = inputFromDescriptor(options.inputName, fd, status);
   files.inputIdentity = identityOf(status);
 }
 

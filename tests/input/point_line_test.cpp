@@ -32,8 +32,12 @@ TEST(ReadPointLine, Lines) {
       {"1e$A 0 0", true, {1e10L, 0, 0}},
       {"1 2", false, {1, 2, 0}},
       {"1 x 3", false, {1, 0, 3}},
-      {"1\t2\t3", false, {0, 0, 0}},
-      {"1 2 3\t", false, {1, 2, 0}},
+      {"1\t2\t3", true, {1, 2, 3}},
+      {"\t1 \t,2,\t\t3\t", true, {1, 2, 3}},
+      {"1\t2\t3\tfour", true, {1, 2, 3}},
+      {"1\t2", false, {1, 2, 0}},
+      {"1\v2 3", false, {0, 3, 0}},
+      {"\t\t", false, {0, 0, 0}},
       {"+ 1 2", false, {0, 1, 2}},
       {"1.5e 2 3", false, {0, 2, 3}},
       {"1e5000 0 0", false, {0, 0, 0}},
@@ -65,18 +69,36 @@ TEST(ReadPointLine, NegativeZeroKept) {
   EXPECT_TRUE(point.z == 0 && std::signbit(point.z));
 }
 
-TEST(ReadPointLine, KeepsFirst255Characters) {
-  // The tokens are cut with the line: "345678" beyond the 255th character is never seen.
-  const std::string longLine = std::string(250, ' ') + "1 2 345678" + std::string(40, 'x');
-  ASSERT_EQ(longLine.size(), 300u);
-  InputFile input = inputFromText("points.txt", longLine + "\r\n4 5 6\r\n");
-  Vector point;
-  std::string lineText;
-  ASSERT_TRUE(readPointLine(input, point, lineText));
-  EXPECT_EQ(lineText, longLine.substr(0, 255));
-  EXPECT_EQ(point.z, 3);
-  ASSERT_TRUE(readPointLine(input, point, lineText));
-  EXPECT_EQ(lineText, "4 5 6");
+// Only the first 255 characters of a line are kept. A token the cut runs
+// through has lost its end, so it is no number: "3.14159" must not become
+// "3.1". Tokens that end before the cut read as they stand.
+TEST(ReadPointLine, NumberCutAtThe255thCharacterIsNoNumber) {
+  const std::string pad(248, ' ');  // "1 2 " + pad puts the third token at column 253
+  const PointCase cases[] = {
+      {"1 2 " + pad + "3.14159", false, {1, 2, 0}},
+      {"1 2 " + pad + "345678" + std::string(40, 'x'), false, {1, 2, 0}},
+      {"1 2 " + pad + "3.1 4", true, {1, 2, 3.1L}},
+      {"1 2 " + pad + "3.1,4", true, {1, 2, 3.1L}},
+      {"1 2 " + pad + "3.1\t4", true, {1, 2, 3.1L}},
+      {"1 2 " + pad + "3.1", true, {1, 2, 3.1L}},
+      {"1 2 3 " + std::string(300, '9'), true, {1, 2, 3}},
+      {"1 2 3" + std::string(250, ' ') + "4.5", true, {1, 2, 3}},
+      {"1 2 " + std::string(251, ' ') + "3", false, {1, 2, 0}},
+      {"1 " + std::string(300, '2') + " 3", false, {1, 0, 0}},
+      {std::string(300, '0') + " 1 2", false, {0, 0, 0}},
+  };
+  for (const PointCase& c : cases) {
+    InputFile input = inputFromText("points.txt", c.line + "\r\n4 5 6\r\n");
+    Vector point{7, 7, 7};
+    std::string lineText;
+    EXPECT_EQ(readPointLine(input, point, lineText), c.ok) << '"' << c.line << '"';
+    EXPECT_EQ(lineText, c.line.substr(0, 255));
+    EXPECT_EQ(point.x, c.point.x) << '"' << c.line << '"';
+    EXPECT_EQ(point.y, c.point.y) << '"' << c.line << '"';
+    EXPECT_EQ(point.z, c.point.z) << '"' << c.line << '"';
+    ASSERT_TRUE(readPointLine(input, point, lineText));
+    EXPECT_EQ(lineText, "4 5 6");
+  }
 }
 
 TEST(ReadPointLine, AtEndOfDataConsumesNothing) {
@@ -101,13 +123,13 @@ TEST(ReadPointLine, AtEndOfDataConsumesNothing) {
   }
 }
 
-TEST(NextToken, SplitsAtBlanksAndCommas) {
-  std::string_view text = ",, a\t,b,, c ,";
-  EXPECT_EQ(nextToken(text), "a\t");
-  EXPECT_EQ(text, ",b,, c ,");  // the separator that ended the token is left for the next call
+TEST(NextToken, SplitsAtBlanksCommasAndTabs) {
+  std::string_view text = ",, a\t,b,, c\v ,\t";
+  EXPECT_EQ(nextToken(text), "a");
+  EXPECT_EQ(text, "\t,b,, c\v ,\t");  // the separator that ended the token is left for the next call
   EXPECT_EQ(nextToken(text), "b");
-  EXPECT_EQ(nextToken(text), "c");
-  EXPECT_EQ(text, " ,");
+  EXPECT_EQ(nextToken(text), "c\v");  // other control bytes belong to the token
+  EXPECT_EQ(text, " ,\t");
   EXPECT_EQ(nextToken(text), "");
   EXPECT_EQ(text, "");
   EXPECT_EQ(nextToken(text), "");

@@ -50,22 +50,26 @@ TEST(ReadRandomDirective, ReadsFieldsWhereverTheyStand) {
        "5 7 1.5\n-1 -2 -3\r4 5 6\nnext",
        {5, 7, 1.5L, {-1, -2, -3}, {4, 5, 6}},
        "next"},
-      {"data ends: missing fields read as 0", "5 7", {5, 7, 0, {0, 0, 0}, {0, 0, 0}}, ""},
-      {"Ctrl-Z ends the data",
-       "5 7 1.5\r\n-1 -2\x1a-3\r\n",
-       {5, 7, 1.5L, {-1, -2, 0}, {0, 0, 0}},
+      {"tabs alone between the fields",
+       "5\t7\t1.5\r\n\t-1\t-2\t-3\t\r\n4\t5\t6\r\nnext",
+       {5, 7, 1.5L, {-1, -2, -3}, {4, 5, 6}},
+       "next"},
+      {"the last field ends the data", "5 7 1.5\r\n-1 -2 -3\r\n4 5 6", {5, 7, 1.5L, {-1, -2, -3}, {4, 5, 6}}, ""},
+      {"the last field ends at a Ctrl-Z",
+       "5 7 1.5\r\n-1 -2 -3\r\n4 5 6\x1a" "7\r\n",
+       {5, 7, 1.5L, {-1, -2, -3}, {4, 5, 6}},
        ""},
       {"hexadecimal and signed integers",
        "+$7FFF $FFFFFFFF 1e1\r\n0 0 0\r\n0 0 0\r\n",
        {32767, -1, 10, {0, 0, 0}, {0, 0, 0}},
        ""},
-      {"32 bytes of an integer converted",
-       std::string(31, '0') + "12345 7 1\r\n0 0 0\r\n0 0 0\r\n",
-       {1, 7, 1, {0, 0, 0}, {0, 0, 0}},
+      {"an integer of 32 bytes",
+       std::string(27, '0') + "12345 -" + std::string(30, '0') + "7 1\r\n0 0 0\r\n0 0 0\r\n",
+       {12345, -7, 1, {0, 0, 0}, {0, 0, 0}},
        ""},
-      {"64 bytes of a real converted",
-       "1 1 2." + std::string(62, '0') + "junk\r\n0 0 0\r\n0 0 0\r\n",
-       {1, 1, 2, {0, 0, 0}, {0, 0, 0}},
+      {"a real of 64 bytes",
+       "1 1 2." + std::string(62, '0') + "\r\n0 0 -" + std::string(62, '0') + "1\r\n0 0 0\r\n",
+       {1, 1, 2, {0, 0, -1}, {0, 0, 0}},
        ""},
   };
   for (const Readable& c : cases) {
@@ -101,7 +105,11 @@ TEST(ReadRandomDirective, RefusesWhatItCannotUse) {
       {"count above 16 bits", "32768 7 1\r\n0 0 0\r\n1 1 1\r\n"},
       {"count beyond 32 bits", "99999999999 7 1\r\n0 0 0\r\n1 1 1\r\n"},
       {"real count", "2.0 7 1\r\n0 0 0\r\n1 1 1\r\n"},
-      {"count cut to zeros", std::string(32, '0') + "5 7 1\r\n0 0 0\r\n1 1 1\r\n"},
+      {"count of 33 bytes", std::string(32, '0') + "5 7 1\r\n0 0 0\r\n1 1 1\r\n"},
+      {"seed of 33 bytes", "5 " + std::string(32, '0') + "7 1\r\n0 0 0\r\n1 1 1\r\n"},
+      {"radius of 65 bytes", "5 7 1." + std::string(63, '0') + "\r\n0 0 0\r\n1 1 1\r\n"},
+      {"corner 1e70 written out, whose first 64 bytes are 1e63",
+       "5 7 1\r\n0 0 0\r\n1 1 1" + std::string(70, '0') + "\r\n"},
       {"bad seed", "5 seven 1\r\n0 0 0\r\n1 1 1\r\n"},
       {"bad radius", "5 7 1..0\r\n0 0 0\r\n1 1 1\r\n"},
       {"bad corner coordinate", "5 7 1\r\n0 0 0\r\n1 x 1\r\n"},
@@ -113,6 +121,10 @@ TEST(ReadRandomDirective, RefusesWhatItCannotUse) {
        "\r\n\x1a"
        "5 7 1\r\n",
        ""},
+      {"cut off after its count", "5", ""},
+      {"cut off after its first line", "5 7 1.5\n", ""},
+      {"cut off before the last field", "5 7 1.5\r\n-1 -2 -3\r\n4 5 \r\n", ""},
+      {"a Ctrl-Z inside a corner", "5 7 1.5\r\n-1 -2\x1a-3\r\n4 5 6\r\n", ""},
   };
   for (const Unusable& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,14 +135,29 @@ TEST(ReadRandomDirective, RefusesWhatItCannotUse) {
   }
 }
 
-TEST(RandomFields, MissingFieldReadsAsZeroAndCountsAsRead) {
+TEST(RandomFields, AFieldTheDataEndsBeforeIsNotRead) {
   InputFile input = inputFromText("in", "  \r\n\t");
   std::int32_t integer = 5;
   long double real = 5;
-  EXPECT_TRUE(readIntegerField(input, integer));
-  EXPECT_TRUE(readRealField(input, real));
+  EXPECT_FALSE(readIntegerField(input, integer));
+  EXPECT_FALSE(readRealField(input, real));
   EXPECT_EQ(integer, 0);
   EXPECT_EQ(real, 0);
+}
+
+// A field too long is consumed whole, so the next field is read where it stands.
+TEST(RandomFields, AFieldTooLongIsConsumedWhole) {
+  InputFile input = inputFromText("in", std::string(40, '1') + " 7 " + std::string(70, '2') + " 1.5");
+  std::int32_t integer = 5;
+  long double real = 5;
+  EXPECT_FALSE(readIntegerField(input, integer));
+  EXPECT_EQ(integer, 0);
+  EXPECT_TRUE(readIntegerField(input, integer));
+  EXPECT_EQ(integer, 7);
+  EXPECT_FALSE(readRealField(input, real));
+  EXPECT_EQ(real, 0);
+  EXPECT_TRUE(readRealField(input, real));
+  EXPECT_EQ(real, 1.5L);
 }
 
 TEST(RandomFields, AFieldEndsAtTheFirstByteOf32OrLess) {
