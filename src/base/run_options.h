@@ -10,6 +10,7 @@ struct RunOptions {
   bool tangentStart = false;      // -t: the first two points give the start tangent
   bool includePoints = false;     // -p: also declare a union of spheres, Points
   bool tangentCylinders = false;  // -c: a cylinder along each arc's tangents
+  bool tightBounds = false;  // -b: a world box around each arc, the texture once
   bool replaceWithoutAsking = false;      // -f
   std::string patchName = "Torus_Patch";  // -n: at most 40 characters
   // -r: the tube's radius, written into the scene file as typed, and its value.

@@ -45,7 +45,8 @@ void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, T
 }
 
 void completeScene(const PathState& path, const RunOptions& options, TextSink& scene) {
-  writePatchClosing(scene);
+  writePatchClosing(scene, options.tightBounds ? std::string_view(options.patchName)
+                                               : std::string_view());
   if (options.includePoints) writePointsBlock(scene, path.points);
   closeText(scene);
 }

@@ -50,6 +50,10 @@ bool finishObject(TextSink& scene, std::size_t begin) {
 
 }  // namespace
 
+std::string_view pieceTexture(const RunOptions& options) {
+  return options.tightBounds ? std::string_view() : std::string_view(options.patchName);
+}
+
 void appendControlPoint(PathState& path, const RunOptions& options, Vector point) {
   // Only the Points block reads the list, so a long path without it costs no memory.
   if (options.includePoints) path.points.push_back(point);
@@ -90,8 +94,14 @@ bool emitArc(PathState& path, const RunOptions& options, TextSink& scene, const 
   if (isStraight(arc, chord) || nearlyParallel(path.startTangent, subtract(end, path.currentPoint)))
     return emitStraight(path, options, scene, end);
   const std::size_t begin = beginObject(scene);
-  const bool sturm = arc.majorRadius >= kSturmRadiusPerTubeRadius * options.tubeRadius;
-  writeTorusArc(scene, path.currentPoint, end, arc, options.patchName, sturm);
+  TorusArcForm form{pieceTexture(options),
+                    arc.majorRadius >= kSturmRadiusPerTubeRadius * options.tubeRadius};
+  WorldBox box;
+  if (options.tightBounds) {
+    box = keptArcBox(path.currentPoint, end, arc);
+    form.tightBox = &box;
+  }
+  writeTorusArc(scene, path.currentPoint, end, arc, form);
   if (options.tangentCylinders)
     writeTangentCylinders(scene, path.tangentShownAt, arc.startTangent, end, arc.endTangent);
   if (!finishObject(scene, begin)) return false;
@@ -109,7 +119,7 @@ bool emitStraight(PathState& path, const RunOptions& options, TextSink& scene, V
     return true;
   }
   const std::size_t begin = beginObject(scene);
-  writeStraightPiece(scene, start, end, options.patchName);
+  writeStraightPiece(scene, start, end, pieceTexture(options));
   const Vector backwards = subtract(start, end);
   if (options.tangentCylinders)
     writeTangentCylinders(scene, path.tangentShownAt, backwards, end, subtract(end, start));

@@ -21,6 +21,10 @@ struct PathState {
   ControlPointList points;  // kept only when the Points block needs them
 };
 
+// The texture each piece names: the patch's, except under -b, where the
+// patch union gives it once to them all.
+std::string_view pieceTexture(const RunOptions& options);
+
 // Stores the point only when the Points block will need it.
 void appendControlPoint(PathState& path, const RunOptions& options, Vector point);
 // One console line: the label as given, then " x:", " y:", " z:" and the coordinates.

@@ -38,10 +38,10 @@
 #include <cmath>
 
 #include "base/write_number.h"
+#include "scene/degrees.h"
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
 constexpr long double kSqrt3 = 1.732050807568877293527446341505872367L;
 constexpr long double kArithmetic = 0x1p-45L;
 
@@ -52,7 +52,7 @@ long double largestMagnitude(Vector v) {
 }
 
 long double radiansAsWritten(long double radians) {
-  return valueAsWritten(radians * 180 / kPi) * kPi / 180;
+  return valueAsWritten(degrees(radians)) * kPi / 180;
 }
 
 // The circle as POV-Ray places it: the torus laid in the XY plane about the

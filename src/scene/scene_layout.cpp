@@ -68,7 +68,14 @@ void writeSceneHeader(TextSink& scene, const SceneDeclarations& declarations) {
   writeLine(scene, "  union{");
 }
 
-void writePatchClosing(TextSink& scene) {
+void writePatchClosing(TextSink& scene, std::string_view patchTexture) {
+  // POV-Ray copies a texture into every object that names it; given to the
+  // union it is kept once.
+  if (!patchTexture.empty()) {
+    writeText(scene, "    texture{");
+    writeText(scene, patchTexture);
+    writeLine(scene, "_Texture}");
+  }
   writeLine(scene, "  }");
   endLine(scene);
 }

@@ -17,7 +17,8 @@ struct SceneDeclarations {
 
 // Everything up to and including the line that opens the patch union.
 void writeSceneHeader(TextSink& scene, const SceneDeclarations& declarations);
-// Closes the patch union.
-void writePatchClosing(TextSink& scene);
+// Closes the patch union; with a patch name, its pieces wear that patch's
+// texture, given once here (-b) rather than by each of them.
+void writePatchClosing(TextSink& scene, std::string_view patchTexture = {});
 // The union Points: one sphere for each point, in order.
 void writePointsBlock(TextSink& scene, const std::deque<Vector>& points);

@@ -13,8 +13,10 @@ void writeStraightPiece(TextSink& scene, Vector from, Vector to, std::string_vie
   writeVector(scene, to);
   writeLine(scene, ">,");
   writeLine(scene, "      Minor_Radius open");
-  writeText(scene, "      texture{");
-  writeText(scene, patchName);
-  writeLine(scene, "_Texture}");
+  if (!patchName.empty()) {
+    writeText(scene, "      texture{");
+    writeText(scene, patchName);
+    writeLine(scene, "_Texture}");
+  }
   writeLine(scene, "    }");
 }

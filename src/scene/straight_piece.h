@@ -7,4 +7,6 @@
 #include "base/text_sink.h"
 #include "geometry/vector.h"
 
+// `patchName` names its texture; empty where the patch union gives its
+// texture once to all its pieces.
 void writeStraightPiece(TextSink& scene, Vector from, Vector to, std::string_view patchName);

@@ -2,29 +2,19 @@
 // speed, carried into place and clipped by the planes through its end points.
 #include "scene/torus_arc.h"
 
+#include "scene/degrees.h"
 #include "scene/scene_vector.h"
 #include "base/write_number.h"
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
 // The box leaves a margin of 0.1 % around the torus.
 constexpr long double kBoxMargin = 1.001L;
 
-long double degrees(long double radians) { return radians * 180 / kPi; }
-
-}  // namespace
-
-void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
-                   std::string_view patchName, bool sturm) {
+// The box of the whole torus, in the torus's own frame.
+void writeTorusBounds(TextSink& scene, const ArcSegment& arc) {
   const long double boxLow = (-arc.majorRadius) * kBoxMargin;
   const long double boxHigh = arc.majorRadius * kBoxMargin;
-
-  writeLine(scene, "    object{");
-  writeText(scene, "      torus{ ");
-  writeNumber(scene, arc.majorRadius, 12, 6);
-  writeLine(scene, sturm ? ", Minor_Radius sturm}" : ", Minor_Radius}");
-  writeLine(scene, "      rotate x*90");
   writeLine(scene, "      bounded_by{");
   writeLine(scene, "        box{");
   writeText(scene, "          <");
@@ -39,6 +29,52 @@ void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const Ar
   writeLine(scene, "+Minor_Radius, Minor_Radius*1.001>");
   writeLine(scene, "        }");
   writeLine(scene, "      }");
+}
+
+// The two planes; `indent` leads the plane lines, two more the translations.
+void writePlanes(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
+                 std::string_view indent) {
+  writeText(scene, indent);
+  writeText(scene, "plane{ <");
+  writeVector(scene, arc.startTangent);
+  writeLine(scene, "> 0");
+  writeText(scene, indent);
+  writeText(scene, "  translate <");
+  writeVector(scene, startPoint);
+  writeLine(scene, ">}");
+  writeText(scene, indent);
+  writeText(scene, "plane{ <");
+  writeVector(scene, arc.endTangent);
+  writeLine(scene, "> 0");
+  writeText(scene, indent);
+  writeText(scene, "  translate <");
+  writeVector(scene, endPoint);
+  writeLine(scene, ">}");
+}
+
+// The tube around the kept arc lies within its radius of the box's centre
+// line, whatever Minor_Radius a scene declares, so the radius is written as
+// the symbol.
+void writeWorldBox(TextSink& scene, const WorldBox& box) {
+  writeText(scene, "          box{<");
+  writeVector(scene, box.low);
+  writeText(scene, ">-Minor_Radius*1.001, <");
+  writeVector(scene, box.high);
+  writeLine(scene, ">+Minor_Radius*1.001}");
+}
+
+}  // namespace
+
+void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
+                   const TorusArcForm& form) {
+  writeLine(scene, "    object{");
+  writeText(scene, "      torus{ ");
+  writeNumber(scene, arc.majorRadius, 12, 6);
+  writeLine(scene, form.sturm ? ", Minor_Radius sturm}" : ", Minor_Radius}");
+  writeLine(scene, "      rotate x*90");
+  // POV-Ray would drop a bounding box no smaller than the torus's own, with
+  // a warning each time; a clip by a smaller box it uses, silently.
+  if (!form.tightBox) writeTorusBounds(scene, arc);
   writeText(scene, "      translate< ");
   writeVector(scene, arc.centre);
   writeLine(scene, ">");
@@ -48,25 +84,28 @@ void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const Ar
   writeText(scene, "      rotate x*(");
   writeNumber(scene, degrees(arc.angleX), 12, 6);
   writeLine(scene, ")");
-  writeText(scene, "      texture{");
-  writeText(scene, patchName);
-  writeLine(scene, "_Texture}");
+  if (!form.patchName.empty()) {
+    writeText(scene, "      texture{");
+    writeText(scene, form.patchName);
+    writeLine(scene, "_Texture}");
+  }
   writeLine(scene, "      clipped_by{");
   // Both planes keep the side their tangent points away from; a minor arc
   // lies on the kept side of both, a major one on the kept side of either.
-  writeLine(scene, arc.minorArc ? "        intersection{" : "        union{");
-  writeText(scene, "          plane{ <");
-  writeVector(scene, arc.startTangent);
-  writeLine(scene, "> 0");
-  writeText(scene, "            translate <");
-  writeVector(scene, startPoint);
-  writeLine(scene, ">}");
-  writeText(scene, "          plane{ <");
-  writeVector(scene, arc.endTangent);
-  writeLine(scene, "> 0");
-  writeText(scene, "            translate <");
-  writeVector(scene, endPoint);
-  writeLine(scene, ">}");
+  if (!form.tightBox) {
+    writeLine(scene, arc.minorArc ? "        intersection{" : "        union{");
+    writePlanes(scene, startPoint, endPoint, arc, "          ");
+  } else if (arc.minorArc) {
+    writeLine(scene, "        intersection{");
+    writeWorldBox(scene, *form.tightBox);
+    writePlanes(scene, startPoint, endPoint, arc, "          ");
+  } else {
+    writeLine(scene, "        intersection{");
+    writeWorldBox(scene, *form.tightBox);
+    writeLine(scene, "          union{");
+    writePlanes(scene, startPoint, endPoint, arc, "            ");
+    writeLine(scene, "          }");
+  }
   writeLine(scene, "        }");
   writeLine(scene, "      }");
   writeLine(scene, "    }");

@@ -7,6 +7,18 @@
 #include "geometry/vector.h"
 #include "base/text_sink.h"
 
-// `sturm` asks POV-Ray for its slower, surer root solver for this torus.
+#include "scene/arc_box.h"
+
+// How an arc is written besides its geometry.
+struct TorusArcForm {
+  // Whose texture it wears (patch name + "_Texture"); empty where the patch
+  // union gives its texture once to all its pieces.
+  std::string_view patchName;
+  bool sturm = false;  // POV-Ray's slower, surer root solver for this torus
+  // -b: the arc is clipped to this world box as well, instead of being
+  // bounded by the box of its whole torus.
+  const WorldBox* tightBox = nullptr;
+};
+
 void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
-                   std::string_view patchName, bool sturm = false);
+                   const TorusArcForm& form);

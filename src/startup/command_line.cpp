@@ -27,7 +27,7 @@ constexpr std::string_view kDeclaredNames[] = {
 
 constexpr std::string_view kUsageLines[] = {
     "",
-    "Syntax is ARCWEAVE [-t] [-p] [-c] [-f] [-n name] [-r radius] <input file> <output file>",
+    "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-n name] [-r radius] <input file> <output file>",
     "",
     "The -t flag signifies that the first two points define a",
     "  tangent to the first torus. If this flag is not specified",
@@ -44,6 +44,10 @@ constexpr std::string_view kUsageLines[] = {
     "",
     "The -n flag allows you to specify the name of the torus patch. The",
     "  default name is Torus_Patch. Textures have '_Texture' appended.",
+    "",
+    "The -b flag puts a tight box around each torus patch and gives",
+    "  the texture once to the whole patch, so that long paths",
+    "  render much faster.",
     "",
     "The -f flag replaces an existing output file without asking.",
     "",
@@ -159,6 +163,9 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
         break;
       case 'P':
         options.includePoints = true;
+        break;
+      case 'B':
+        options.tightBounds = true;
         break;
       case 'F':
         options.replaceWithoutAsking = true;

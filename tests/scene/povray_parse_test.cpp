@@ -32,7 +32,7 @@ std::string includeFile() {
   quarter.startTangent = {0, -1, 0};
   quarter.endTangent = {-1, 0, 0};
   quarter.minorArc = true;
-  writeTorusArc(scene, {1, 0, 0}, {0, 1, 0}, quarter, declarations.patchName);
+  writeTorusArc(scene, {1, 0, 0}, {0, 1, 0}, quarter, TorusArcForm{declarations.patchName});
   writeTangentCylinders(scene, {1, 0, 0}, quarter.startTangent, {0, 1, 0}, quarter.endTangent);
 
   ArcSegment threeQuarters;
@@ -41,7 +41,7 @@ std::string includeFile() {
   threeQuarters.startTangent = {1, 0, 0};
   threeQuarters.endTangent = {0, -1, 0};
   threeQuarters.minorArc = false;
-  writeTorusArc(scene, {0, 1, 0}, {1, 2, 0}, threeQuarters, declarations.patchName);
+  writeTorusArc(scene, {0, 1, 0}, {1, 2, 0}, threeQuarters, TorusArcForm{declarations.patchName});
   writeTangentCylinders(scene, {0, 1, 0}, threeQuarters.startTangent, {1, 2, 0},
                         threeQuarters.endTangent);
 

@@ -50,7 +50,7 @@ const Vector kEnd{2.5L, 2, 0.5L};
 
 std::vector<std::string> torusLines(const ArcSegment& arc, std::string_view name = "Torus_Patch") {
   TextSink sink = memorySink("scene");
-  writeTorusArc(sink, kStart, kEnd, arc, name);
+  writeTorusArc(sink, kStart, kEnd, arc, TorusArcForm{name});
   return splitLines(std::string(sinkText(sink)));
 }
 
@@ -144,7 +144,7 @@ TEST(TorusArc, BoxTermsForLargeAndTinyRadii) {
 
 TEST(TorusArc, TheSturmSolverIsAskedForInTheTorusLineOnly) {
   TextSink sink = memorySink("scene");
-  writeTorusArc(sink, kStart, kEnd, exampleArc(), "Torus_Patch", /*sturm=*/true);
+  writeTorusArc(sink, kStart, kEnd, exampleArc(), TorusArcForm{"Torus_Patch", /*sturm=*/true});
   std::vector<std::string> text = splitLines(std::string(sinkText(sink)));
   EXPECT_EQ(lineStarting(text, "      torus{"), "      torus{     1.500000, Minor_Radius sturm}");
   std::replace(text.begin(), text.end(), std::string("      torus{     1.500000, Minor_Radius sturm}"),
