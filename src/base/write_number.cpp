@@ -219,24 +219,59 @@ void writeNumber(TextSink& sink, long double value, int width, int decimals) {
   writeInForm<12, 6>(sink, value);
 }
 
-long double valueAsWritten(long double value) {
+namespace {
+
+// The sign and, where the first path decides it, the count of millionths
+// the coordinate form prints for `value`.
+struct Millionths {
+  bool negative = false;
+  bool decided = false;
+  std::uint64_t units = 0;
+};
+
+Millionths millionthsOf(long double value) {
   std::uint64_t significand = 0;
   std::uint16_t signAndExponent = 0;
   std::memcpy(&significand, &value, sizeof significand);
   std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, sizeof signAndExponent);
   const int biasedExponent = signAndExponent & 0x7fff;
-  const bool negative = (signAndExponent >> 15) != 0;
-  if (biasedExponent == 0 && significand == 0) return value;
-  std::uint64_t units = 0;
-  // The usual case: the text is a whole number of millionths below 10^17,
-  // which a long double holds exactly, so one division rounds it.
-  if (biasedExponent != 0x7fff && (significand >> 63) != 0 &&
-      unitsFromBits(significand, biasedExponent - 16383, 6, units)) {
-    const long double magnitude = static_cast<long double>(units) / 1e6L;
-    return negative ? -magnitude : magnitude;
+  Millionths m;
+  m.negative = (signAndExponent >> 15) != 0;
+  if (biasedExponent == 0 && significand == 0) {
+    m.decided = true;
+    return m;
   }
+  m.decided = biasedExponent != 0x7fff && (significand >> 63) != 0 &&
+              unitsFromBits(significand, biasedExponent - 16383, 6, m.units);
+  return m;
+}
+
+// The text is a whole number of millionths below 10^17, which a long double
+// holds exactly, so one division rounds it.
+long double valueOf(const Millionths& m) {
+  const long double magnitude = static_cast<long double>(m.units) / 1e6L;
+  return m.negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+long double valueAsWritten(long double value) {
+  const Millionths m = millionthsOf(value);
+  if (m.decided) return valueOf(m);
   TextSink text = memorySink("number");
   writeInForm<12, 6>(text, value);
   const std::string written(sinkText(text));
+  return std::strtold(written.c_str(), nullptr);
+}
+
+long double writeNumberAsRead(TextSink& sink, long double value) {
+  const Millionths m = millionthsOf(value);
+  if (m.decided) {
+    writeUnits<12, 6>(sink, m.negative, m.units);
+    return valueOf(m);
+  }
+  const std::size_t start = sink.pending.size;
+  writeInForm<12, 6>(sink, value);
+  const std::string written(sink.pending.bytes.get() + start, sink.pending.size - start);
   return std::strtold(written.c_str(), nullptr);
 }

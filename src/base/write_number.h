@@ -12,3 +12,6 @@ void writeNumber(TextSink& sink, long double value, int width, int decimals);
 // The value that the coordinate form (12/6) of `value` stands for, as the
 // nearest long double: what a reader of the file gets back.
 long double valueAsWritten(long double value);
+// Writes `value` in the coordinate form, as writeNumber does, and returns
+// valueAsWritten(value), for the price of the writing alone.
+long double writeNumberAsRead(TextSink& sink, long double value);

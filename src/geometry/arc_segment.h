@@ -13,6 +13,9 @@ struct ArcSegment {
   // then about X by +angleX. Both lie strictly between -pi/2 and pi/2.
   long double angleX = 0;
   long double angleY = 0;
+  // Their sines and cosines, as the fit worked them out.
+  Turn turnX;
+  Turn turnY;
   // World-frame tangents, not normalised, both pointing away from the arc
   // that remains after clipping: it leaves its start point against
   // startTangent and arrives at its end point along endTangent.
@@ -34,6 +37,8 @@ inline ArcSegment circleInFrame(const PlaneFrame& frame, Vector centre, Vector p
   ArcSegment arc;
   arc.angleX = frame.angleX;
   arc.angleY = frame.angleY;
+  arc.turnX = frame.intoX;
+  arc.turnY = frame.intoY;
   arc.centre = centre;
   arc.majorRadius = distance(planeStart, centre);
   return arc;

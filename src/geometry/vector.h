@@ -11,10 +11,15 @@ struct Vector {
   long double z = 0;
 };
 
+// The small operations are inline: the fits and the writers run them for
+// every arc of paths that may hold millions.
+
 // The right-handed cross product a x b.
-[[nodiscard]] Vector cross(Vector a, Vector b);
+[[nodiscard]] inline Vector cross(Vector a, Vector b) {
+  return {a.y * b.z - b.y * a.z, -(a.x * b.z - b.x * a.z), a.x * b.y - b.x * a.y};
+}
 // a.x*b.x + a.y*b.y + a.z*b.z, summed in that order.
-[[nodiscard]] long double dot(Vector a, Vector b);
+[[nodiscard]] inline long double dot(Vector a, Vector b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 // v divided by its length; a vector of length exactly zero comes back as it is.
 [[nodiscard]] Vector normalize(Vector v);
 
@@ -26,15 +31,25 @@ struct Turn {
 [[nodiscard]] Turn turnBy(long double angle);
 
 // Turns v by -angle about X (the sense is the opposite of rotateY's).
-[[nodiscard]] Vector rotateX(Vector v, Turn turn);
+[[nodiscard]] inline Vector rotateX(Vector v, Turn turn) {
+  const long double s = turn.sine;
+  const long double c = turn.cosine;
+  return {v.x, v.y * c + v.z * s, -v.y * s + v.z * c};
+}
 [[nodiscard]] Vector rotateX(Vector v, long double angle);
 // Turns v by +angle about Y.
-[[nodiscard]] Vector rotateY(Vector v, Turn turn);
+[[nodiscard]] inline Vector rotateY(Vector v, Turn turn) {
+  const long double s = turn.sine;
+  const long double c = turn.cosine;
+  return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
+}
 [[nodiscard]] Vector rotateY(Vector v, long double angle);
 
-[[nodiscard]] Vector add(Vector a, Vector b);
-[[nodiscard]] Vector subtract(Vector a, Vector b);
-[[nodiscard]] Vector scale(Vector v, long double factor);
+[[nodiscard]] inline Vector add(Vector a, Vector b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+[[nodiscard]] inline Vector subtract(Vector a, Vector b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+[[nodiscard]] inline Vector scale(Vector v, long double factor) {
+  return {v.x * factor, v.y * factor, v.z * factor};
+}
 // d added to every component.
-[[nodiscard]] Vector addScalar(Vector v, long double d);
+[[nodiscard]] inline Vector addScalar(Vector v, long double d) { return {v.x + d, v.y + d, v.z + d}; }
 [[nodiscard]] long double distance(Vector a, Vector b);

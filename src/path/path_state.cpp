@@ -94,13 +94,9 @@ bool emitArc(PathState& path, const RunOptions& options, TextSink& scene, const 
   if (isStraight(arc, chord) || nearlyParallel(path.startTangent, subtract(end, path.currentPoint)))
     return emitStraight(path, options, scene, end);
   const std::size_t begin = beginObject(scene);
-  TorusArcForm form{pieceTexture(options),
-                    arc.majorRadius >= kSturmRadiusPerTubeRadius * options.tubeRadius};
-  WorldBox box;
-  if (options.tightBounds) {
-    box = keptArcBox(path.currentPoint, end, arc);
-    form.tightBox = &box;
-  }
+  const TorusArcForm form{pieceTexture(options),
+                          arc.majorRadius >= kSturmRadiusPerTubeRadius * options.tubeRadius,
+                          options.tightBounds};
   writeTorusArc(scene, path.currentPoint, end, arc, form);
   if (options.tangentCylinders)
     writeTangentCylinders(scene, path.tangentShownAt, arc.startTangent, end, arc.endTangent);

@@ -48,11 +48,20 @@ constexpr long double kArithmetic = 0x1p-45L;
 long double rounding(long double magnitude) { return 5e-7L + 5e-18L * magnitude; }
 
 long double largestMagnitude(Vector v) {
-  return std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z)));
+  const long double x = std::fabs(v.x), y = std::fabs(v.y), z = std::fabs(v.z);
+  const long double xy = x > y ? x : y;
+  return xy > z ? xy : z;
 }
 
-long double radiansAsWritten(long double radians) {
-  return valueAsWritten(degrees(radians)) * kPi / 180;
+// The turn by an angle as the file writes it, in degrees, from the turn by
+// the angle itself: the two differ by d, at most 9e-9, so sin and cos of
+// the written angle follow from the known ones to the precision at hand by
+// sin d = d - d^3/6 and cos d = 1 - d^2/2 (the next terms are below 1e-33).
+Turn writtenTurn(long double writtenDegrees, long double radians, Turn turn) {
+  const long double d = writtenDegrees * kPi / 180 - radians;
+  const long double sinD = d - d * d * d / 6;
+  const long double cosD = 1 - d * d / 2;
+  return {turn.sine * cosD + turn.cosine * sinD, turn.cosine * cosD - turn.sine * sinD};
 }
 
 // The circle as POV-Ray places it: the torus laid in the XY plane about the
@@ -65,19 +74,20 @@ struct WorldCircle {
   long double radius;
 };
 
-WorldCircle writtenCircle(const ArcSegment& arc) {
-  const long double turnY = radiansAsWritten(-arc.angleY);
-  const long double turnX = radiansAsWritten(arc.angleX);
-  const long double sy = std::sin(turnY), cy = std::cos(turnY);
-  const long double sx = std::sin(turnX), cx = std::cos(turnX);
-  const Vector c{valueAsWritten(arc.centre.x), valueAsWritten(arc.centre.y),
-                 valueAsWritten(arc.centre.z)};
+WorldCircle worldCircle(const ArcSegment& arc, const WrittenCircle& written) {
+  // The file turns by -angleY: the same cosine, the sine negated.
+  const Turn turnY =
+      writtenTurn(written.degreesY, -arc.angleY, {-arc.turnY.sine, arc.turnY.cosine});
+  const Turn turnX = writtenTurn(written.degreesX, arc.angleX, arc.turnX);
+  const long double sy = turnY.sine, cy = turnY.cosine;
+  const long double sx = turnX.sine, cx = turnX.cosine;
+  const Vector c = written.centre;
   // Turned about Y, then about X, each by the right-handed matrix.
   const Vector turned{c.x * cy + c.z * sy, c.y, -c.x * sy + c.z * cy};
   return {{turned.x, turned.y * cx - turned.z * sx, turned.y * sx + turned.z * cx},
           {cy, sy * sx, -sy * cx},
           {0, cx, sx},
-          valueAsWritten(arc.majorRadius)};
+          written.radius};
 }
 
 // The direction in the circle's plane, as (cos, sin) of its angle, towards
@@ -121,19 +131,32 @@ bool onArc(const KeptArc& arc, Direction d) {
   return !insideRest;
 }
 
+void include(long double& low, long double& high, long double value) {
+  if (value < low) low = value;
+  if (value > high) high = value;
+}
+
 void include(WorldBox& box, Vector p) {
-  box.low = {std::fmin(box.low.x, p.x), std::fmin(box.low.y, p.y), std::fmin(box.low.z, p.z)};
-  box.high = {std::fmax(box.high.x, p.x), std::fmax(box.high.y, p.y), std::fmax(box.high.z, p.z)};
+  include(box.low.x, box.high.x, p.x);
+  include(box.low.y, box.high.y, p.y);
+  include(box.low.z, box.high.z, p.z);
 }
 
 }  // namespace
+
+WrittenCircle writtenCircle(const ArcSegment& arc) {
+  return {valueAsWritten(arc.majorRadius),
+          {valueAsWritten(arc.centre.x), valueAsWritten(arc.centre.y), valueAsWritten(arc.centre.z)},
+          valueAsWritten(degrees(-arc.angleY)),
+          valueAsWritten(degrees(arc.angleX))};
+}
 
 long double arcBoxMargin(long double pointSize, long double circleSize, long double boxSize) {
   return kSqrt3 * rounding(pointSize) + rounding(boxSize) + kArithmetic * (circleSize + boxSize);
 }
 
-WorldBox keptArcBox(Vector start, Vector end, const ArcSegment& arc) {
-  const WorldCircle circle = writtenCircle(arc);
+WorldBox keptArcBox(Vector start, Vector end, const ArcSegment& arc, const WrittenCircle& written) {
+  const WorldCircle circle = worldCircle(arc, written);
   KeptArc kept{towards(circle, start), towards(circle, end), 1, true};
   // The arc leaves the start point against the start tangent.
   const Vector rising = add(scale(circle.u, -kept.from.s), scale(circle.v, kept.from.c));
@@ -144,16 +167,20 @@ WorldBox keptArcBox(Vector start, Vector end, const ArcSegment& arc) {
   WorldBox box{startOnCircle, startOnCircle};
   include(box, pointAt(circle, kept.to));
   // Along each axis the circle is extreme where its tangent is perpendicular
-  // to the axis: in the directions (U_k, V_k) and its opposite.
+  // to the axis: in the direction (U_k, V_k), where it reaches radius |(U_k,
+  // V_k)| beyond its centre, and in the opposite one.
+  const long double centre[] = {circle.centre.x, circle.centre.y, circle.centre.z};
   const long double axisU[] = {circle.u.x, circle.u.y, circle.u.z};
   const long double axisV[] = {circle.v.x, circle.v.y, circle.v.z};
+  long double* const lows[] = {&box.low.x, &box.low.y, &box.low.z};
+  long double* const highs[] = {&box.high.x, &box.high.y, &box.high.z};
   for (int k = 0; k < 3; ++k) {
     const long double length = std::sqrt(axisU[k] * axisU[k] + axisV[k] * axisV[k]);
     if (length == 0) continue;
     const Direction highest{axisU[k] / length, axisV[k] / length};
-    const Direction lowest{-highest.c, -highest.s};
-    if (onArc(kept, highest)) include(box, pointAt(circle, highest));
-    if (onArc(kept, lowest)) include(box, pointAt(circle, lowest));
+    const long double reach = circle.radius * length;
+    if (onArc(kept, highest)) include(*lows[k], *highs[k], centre[k] + reach);
+    if (onArc(kept, {-highest.c, -highest.s})) include(*lows[k], *highs[k], centre[k] - reach);
   }
 
   const long double pointSize = std::fmax(largestMagnitude(start), largestMagnitude(end));

@@ -66,24 +66,34 @@ void writeWorldBox(TextSink& scene, const WorldBox& box) {
 }  // namespace
 
 void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
-                   const TorusArcForm& form) {
+                   const TorusArcForm& form, WorldBox* box) {
+  // The numbers that place the circle are kept as written: the box is found
+  // on the circle as POV-Ray draws it from them.
+  WrittenCircle written;
   writeLine(scene, "    object{");
   writeText(scene, "      torus{ ");
-  writeNumber(scene, arc.majorRadius, 12, 6);
+  written.radius = writeNumberAsRead(scene, arc.majorRadius);
   writeLine(scene, form.sturm ? ", Minor_Radius sturm}" : ", Minor_Radius}");
   writeLine(scene, "      rotate x*90");
   // POV-Ray would drop a bounding box no smaller than the torus's own, with
   // a warning each time; a clip by a smaller box it uses, silently.
   if (!form.tightBox) writeTorusBounds(scene, arc);
   writeText(scene, "      translate< ");
-  writeVector(scene, arc.centre);
+  written.centre.x = writeNumberAsRead(scene, arc.centre.x);
+  writeText(scene, ",");
+  written.centre.y = writeNumberAsRead(scene, arc.centre.y);
+  writeText(scene, ",");
+  written.centre.z = writeNumberAsRead(scene, arc.centre.z);
   writeLine(scene, ">");
   writeText(scene, "      rotate y*(");
-  writeNumber(scene, degrees(-arc.angleY), 12, 6);
+  written.degreesY = writeNumberAsRead(scene, degrees(-arc.angleY));
   writeLine(scene, ")");
   writeText(scene, "      rotate x*(");
-  writeNumber(scene, degrees(arc.angleX), 12, 6);
+  written.degreesX = writeNumberAsRead(scene, degrees(arc.angleX));
   writeLine(scene, ")");
+  WorldBox tightBox;
+  if (form.tightBox || box) tightBox = keptArcBox(startPoint, endPoint, arc, written);
+  if (box) *box = tightBox;
   if (!form.patchName.empty()) {
     writeText(scene, "      texture{");
     writeText(scene, form.patchName);
@@ -97,11 +107,11 @@ void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const Ar
     writePlanes(scene, startPoint, endPoint, arc, "          ");
   } else if (arc.minorArc) {
     writeLine(scene, "        intersection{");
-    writeWorldBox(scene, *form.tightBox);
+    writeWorldBox(scene, tightBox);
     writePlanes(scene, startPoint, endPoint, arc, "          ");
   } else {
     writeLine(scene, "        intersection{");
-    writeWorldBox(scene, *form.tightBox);
+    writeWorldBox(scene, tightBox);
     writeLine(scene, "          union{");
     writePlanes(scene, startPoint, endPoint, arc, "            ");
     writeLine(scene, "          }");

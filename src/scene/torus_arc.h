@@ -15,10 +15,12 @@ struct TorusArcForm {
   // union gives its texture once to all its pieces.
   std::string_view patchName;
   bool sturm = false;  // POV-Ray's slower, surer root solver for this torus
-  // -b: the arc is clipped to this world box as well, instead of being
-  // bounded by the box of its whole torus.
-  const WorldBox* tightBox = nullptr;
+  // -b: the arc is clipped to the world box around its kept part as well,
+  // instead of being bounded by the box of its whole torus.
+  bool tightBox = false;
 };
 
+// Writes the arc; where `box` is given, it receives the world box around the
+// arc's kept part (the one -b clips by), whatever the form.
 void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
-                   const TorusArcForm& form);
+                   const TorusArcForm& form, WorldBox* box = nullptr);
