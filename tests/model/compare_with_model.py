@@ -481,6 +481,13 @@ def with_folder(args, folder):
     return [arg.replace(FOLDER_MARK, folder) for arg in args]
 
 
+def folder_marked(outcome, folder):
+    """The outcome with the folder's path written as FOLDER_MARK, as in the
+    case, so that runs in different folders compare."""
+    return Outcome(outcome.status, outcome.stdout.replace(folder, FOLDER_MARK),
+                   outcome.stderr.replace(folder, FOLDER_MARK), outcome.files)
+
+
 def folder_files(folder):
     files = {}
     for root, folders, names in os.walk(folder):
@@ -512,23 +519,24 @@ def run_both(program, case, rules):
         expected = model.run(args, World(folder, dict(case.files), case.stdin), rules,
                              console_follows_scene=CHECK_MESSAGES_ON_STANDARD_ERROR)
         expected = Outcome(expected.status, expected.stdout, expected.stderr, expected.files)
-        actual = run_program(program, args, case, folder)
-    return expected, actual
+        actual = run_program(program, case, folder)
+    return folder_marked(expected, folder), actual
 
 
-def run_program(program, args, case, folder):
+def run_program(program, case, folder):
     """The program in `folder`, laid out as the case says; no time limit, so a
     slow build under load still passes."""
     lay_out(folder, case.files)
-    done = subprocess.run([program] + args, cwd=folder, capture_output=True, input=case.stdin)
-    return Outcome(done.returncode, done.stdout.decode("latin-1"), done.stderr.decode("latin-1"),
-                   folder_files(folder))
+    done = subprocess.run([program] + with_folder(case.args, folder), cwd=folder,
+                          capture_output=True, input=case.stdin)
+    outcome = Outcome(done.returncode, done.stdout.decode("latin-1"),
+                      done.stderr.decode("latin-1"), folder_files(folder))
+    return folder_marked(outcome, folder)
 
 
 def run_program_again(program, case):
     with tempfile.TemporaryDirectory(prefix="arcweave-model-rerun-") as folder:
-        folder = os.path.realpath(folder)
-        return run_program(program, with_folder(case.args, folder), case, folder), folder
+        return run_program(program, case, os.path.realpath(folder))
 
 
 def status_text(status):
@@ -601,12 +609,9 @@ def report(program, seed, index, case, expected, actual):
         for line in file_differences(expected.files, actual.files):
             print(line)
     # A second run tells a difference in the program's rules (it repeats)
-    # from a disturbed or nondeterministic run (it does not). Its folder has
-    # another name, which shows in no output of these cases but the folder's own.
-    again, _ = run_program_again(program, case)
-    if FOLDER_MARK in " ".join(case.args):
-        print("  (the case names its folder: a second run cannot repeat it byte for byte)")
-    elif not differences(actual, again):
+    # from a disturbed or nondeterministic run (it does not).
+    again = run_program_again(program, case)
+    if not differences(actual, again):
         print("  a second run of the program gave the same outcome again")
     elif not differences(expected, again):
         print("  a second run of the program agreed with the model: the first run did not repeat")
