@@ -1,26 +1,39 @@
 #!/usr/bin/env python3
 """Runs the program and the reference model on seeded random inputs and
-fails on the first difference in console bytes, scene bytes or exit status.
+fails on the first difference in standard output, standard error, the files
+left in the run's folder or the exit status.
 
-    compare_with_model.py PROGRAM COUNT SEED
+    compare_with_model.py PROGRAM COUNT SEED [--rules=built|all|NAME,...]
 
-The inputs mix point lines of many number forms, blank and comma lines, all
-three line ends, the options -t, -p and -c, and random-path directives whose
-box is reachable, mostly out of reach, or far away. Each run of the program
-has a fresh temporary folder of its own. On a difference the input, the
-command line and both sides' outputs are kept in a new folder whose name is
-reported, and the program is run once more on the same input to tell a
-difference that repeats from one that does not. Exits 77 (skipped) when
+The inputs mix point lines of many number forms, blank and comma lines, bad
+lines, all three line ends, straight runs along the axes and diagonals
+(turning back, repeated points, continuing along the tangent they arrive
+on), arcs whose radius lies near the Sturm threshold, random-path
+directives, and command lines with every option, -r radii good and bad,
+patch names good and bad, "--", absolute paths, "-" for standard input and
+output, an existing scene file answered from standard input, help, version
+and unacceptable command lines.
+
+The hardening rules of model_rules.py that the program does not have yet
+are left out: the model runs without them and their inputs are not made.
+BUILT_RULES lists the ones it has; --rules overrides it for one run.
+
+Each run of the program has a fresh temporary folder of its own. On a
+difference the case and both sides' outcomes are kept in a new folder whose
+name is reported, and the program is run once more on the same case to tell
+a difference that repeats from one that does not. Exits 77 (skipped) when
 numpy is missing.
 """
 import importlib.util
+import math
 import os
 import random
 import signal
 import subprocess
 import sys
 import tempfile
-from dataclasses import dataclass
+from dataclasses import dataclass, field
+from decimal import Decimal
 
 SYSTEM_PYTHON = "/usr/bin/python3"
 
@@ -34,13 +47,30 @@ if importlib.util.find_spec("numpy") is None:
     print("numpy is not installed: skipped")
     sys.exit(77)
 
-import reference_model as model  # noqa: E402  (only once numpy is known to be there)
+# Only once numpy is known to be there:
+import reference_model as model  # noqa: E402
+from model_command_line import OWN_IDENTIFIERS  # noqa: E402
+from model_files import DIRECTORY, World  # noqa: E402
+from model_rules import (ALL_RULES, BYTE_ORDER_MARK, CUT_DIRECTIVE, CUT_NUMBER,  # noqa: E402
+                         NUMBERS_TOO_LARGE, TABS_SEPARATE)
 
+# The hardening rules the program has so far; add each one as it lands.
+BUILT_RULES = frozenset()
+
+# With the scene on standard output every console message belongs on
+# standard error, but the program still answers a bad patch name or radius
+# on standard output then. Set True once it no longer does.
+CHECK_MESSAGES_ON_STANDARD_ERROR = False
+
+# Where the folder's absolute path stands in a case's command line.
+FOLDER_MARK = "@folder"
 INPUT_NAME = "in.txt"
 SCENE_NAME = "out.inc"
+SUBFOLDER = "sub"
+OLD_SCENE = b"precious\r\n"
 
 
-# ------------------------------------------------------------ inputs
+# ------------------------------------------------------------ numbers and lines
 
 def random_number(rnd):
     k = rnd.random()
@@ -55,48 +85,383 @@ def random_number(rnd):
     return "%.*f" % (rnd.randint(0, 6), rnd.uniform(-10, 10))
 
 
-def random_line(rnd):
+def point_text(rnd, point, rules):
+    """A point line for exact decimal coordinates, in one of several spellings."""
+    texts = [decimal_text(rnd, c) for c in point]
+    separators = [" ", " ", ",", ", ", "  "] + (["\t", " \t"] if TABS_SEPARATE in rules else [])
+    separator = rnd.choice(separators)
+    return separator.join(texts)
+
+
+def decimal_text(rnd, value):
+    """An exact decimal written plainly, with trailing zeros, or in exponent form."""
+    text = format(value.normalize(), "f")
+    k = rnd.random()
+    if k < 0.15 and "." not in text:
+        return text + ".0"
+    if k < 0.25 and value != 0:
+        return format(value, "e")
+    return text
+
+
+def random_line(rnd, rules):
     k = rnd.random()
     if k < 0.85:
         return " ".join(random_number(rnd) for _ in range(3))
     if k < 0.9:
         return ""
     if k < 0.95:
-        return " , "
+        return rnd.choice([" , ", "\t"]) if TABS_SEPARATE in rules else " , "
     return ",".join(random_number(rnd) for _ in range(3))
 
 
-def make_input(rnd):
-    """(command line, input bytes). Every draw from `rnd` is made in a fixed
-    order, so that a seed always gives the same inputs."""
-    lines = [random_line(rnd) for _ in range(rnd.randint(3, 25))]
-    if rnd.random() < 0.3:
+# ------------------------------------------------------------ straight runs
+
+AXES = [(1, 0, 0), (0, 1, 0), (0, 0, 1)]
+DIRECTIONS = AXES + [(1, 1, 0), (1, 0, 1), (0, 1, 1), (1, 1, 1), (1, -1, 0), (0, 1, -1)]
+# Steps that binary fractions hold exactly, and some that they do not.
+STEPS = ["1", "1", "2", "0.5", "0.25", "3", "1000", "0.001", "0.1", "0.3", "1e-7"]
+
+
+def scaled(direction, factor):
+    return tuple(Decimal(c) * factor for c in direction)
+
+
+def plus(a, b):
+    return tuple(x + y for x, y in zip(a, b))
+
+
+def perpendicular(rnd, direction):
+    """An axis or diagonal at right angles to `direction`."""
+    choices = [d for d in DIRECTIONS if sum(a * b for a, b in zip(d, direction)) == 0]
+    return rnd.choice(choices)
+
+
+@dataclass
+class Walk:
+    """A path on a grid of exact decimals: straight on, quarter turns, turning
+    back and repeated points, so that many fits are exactly straight."""
+    point: tuple
+    direction: tuple
+    step: Decimal
+
+    def move(self, rnd):
+        k = rnd.random()
+        if k < 0.45:
+            steps = rnd.choice([1, 1, 2, 3])
+            self.point = plus(self.point, scaled(self.direction, self.step * steps))
+        elif k < 0.7:
+            # A quarter turn: the next point after it lies along the new direction.
+            turn = perpendicular(rnd, self.direction)
+            self.point = plus(self.point, scaled(plus(self.direction, turn), self.step))
+            self.direction = turn
+        elif k < 0.82:
+            self.direction = tuple(-c for c in self.direction)
+            self.point = plus(self.point, scaled(self.direction, self.step))
+        elif k < 0.92:
+            pass  # the same point again
+        else:
+            self.point = plus(self.point, scaled(rnd.choice(DIRECTIONS), self.step))
+        return self.point
+
+
+def new_walk(rnd):
+    start = tuple(Decimal(rnd.randint(-5, 5)) for _ in range(3))
+    return Walk(start, rnd.choice(DIRECTIONS), Decimal(rnd.choice(STEPS)))
+
+
+def straight_start(rnd, walk, tangent_start):
+    """The first three points of a walk: in line, in any order, repeated or all equal."""
+    p, d, s = walk.point, walk.direction, walk.step
+    if tangent_start:
+        behind = plus(p, scaled(d, -s * rnd.choice([1, 2])))
+        return [behind, p, walk.move(rnd)]
+    a, b, c = p, plus(p, scaled(d, s)), plus(p, scaled(d, 2 * s))
+    first = rnd.choice([[a, b, c], [a, b, c], [a, c, b], [b, a, c], [a, a, b], [a, b, b],
+                        [a, a, a], [a, b, a], [c, b, a]])
+    walk.point = first[2]
+    # The path goes on along its last move, or along d if it has not moved.
+    moves = [plus(q, tuple(-v for v in p0)) for p0, q in zip(first, first[1:])]
+    last = next((v for v in reversed(moves) if any(v)), None)
+    if last is not None and sum(x * y for x, y in zip(last, d)) < 0:
+        walk.direction = tuple(-c for c in d)
+    return first
+
+
+def tangent_start_too_close(rnd):
+    """-t with the first two points equal, just closer than 0.000001, or just not."""
+    second = tuple(Decimal(rnd.randint(-3, 3)) for _ in range(3))
+    gap = Decimal(rnd.choice(["0", "0.0000009", "0.00000099999", "0.000001", "0.0000011",
+                              "0.00001"]))
+    first = plus(second, scaled(rnd.choice(DIRECTIONS[:4]), gap))
+    third = plus(second, (Decimal(1), Decimal(1), Decimal(0)))
+    return [first, second, third]
+
+
+# ------------------------------------------------------------ arcs near the Sturm threshold
+
+STURM_TUBE_RADII = 4000
+
+
+def near_threshold(rnd, tube):
+    """A radius at, just below or just above 4000 tube radii."""
+    offset = rnd.choice([0, 0, 1e-12, -1e-12, 1e-6, -1e-6, 1e-3, -1e-3])
+    return STURM_TUBE_RADII * float(tube) * (1 + offset)
+
+
+def circle_start(rnd, tube, tangent_start):
+    """First points on a circle of a radius near the threshold: three on it,
+    or with -t a tangent along x and one point on the circle it touches."""
+    radius = near_threshold(rnd, tube)
+    angle = rnd.choice([0.002, 0.01, 0.05, 1.0])
+    if tangent_start:
+        return [(-1.0, 0.0, 0.0), (0.0, 0.0, 0.0),
+                (radius * math.sin(angle), radius * (1 - math.cos(angle)), 0.0)]
+    start = rnd.uniform(0, 2 * math.pi)
+    return [(radius * math.cos(start + k * angle), radius * math.sin(start + k * angle), 0.0)
+            for k in range(3)]
+
+
+def tube_radius(options):
+    """The tube radius the options give, or the default where -r is not valid."""
+    try:
+        radius = float(options.get("-r", "0.05"))
+    except ValueError:
+        return 0.05
+    return radius if 0 < radius < 1e300 else 0.05
+
+
+def float_point_text(point):
+    return " ".join("%.17g" % c for c in point)
+
+
+# ------------------------------------------------------------ directives
+
+def directive_lines(rnd):
+    k = rnd.random()
+    if k < 0.45:
         # A reachable box and a generous radius: a few tries a point.
-        directive = rnd.choice(["R", "r", "Rings follow"])
-        count = rnd.randint(1, 3)
-        seed = rnd.randint(-99999, 99999)
+        word = rnd.choice(["R", "r", "Rings follow"])
         radius = rnd.choice(["3", "4.5", "8"])
-        lines += [directive, f"{count} {seed} {radius}", "-3 -3 -3", "3 3 3"]
-        lines += [random_line(rnd) for _ in range(rnd.randint(0, 3))]
-    if rnd.random() < 0.3:
+        return [word, f"{rnd.randint(1, 3)} {rnd.randint(-99999, 99999)} {radius}",
+                "-3 -3 -3", "3 3 3"]
+    if k < 0.8:
         # Most candidates too far: many draws thrown away a try.
-        count = rnd.randint(1, 2)
-        seed = rnd.randint(-99999, 99999)
         radius = rnd.choice(["1", "1.5"])
-        corner_y = rnd.choice(["6", "7", "5"])
-        lines += ["R", f"{count} {seed} {radius}", "-6 -6 -6", f"6 {corner_y} 6"]
-    if rnd.random() < 0.2:
-        # A box out of reach: every try takes its first draw.
-        count = rnd.randint(1, 4)
-        seed = rnd.randint(-1000, 1000)
-        radius = rnd.choice(["1", "2.5", "0.5", "0"])
-        lines += ["R", f"{count} {seed} {radius}", "100 100 100", "101 102 103"]
+        return ["R", f"{rnd.randint(1, 2)} {rnd.randint(-99999, 99999)} {radius}",
+                "-6 -6 -6", f"6 {rnd.choice(['6', '7', '5'])} 6"]
+    # A box out of reach: every try takes its first draw.
+    radius = rnd.choice(["1", "2.5", "0.5", "0"])
+    return ["R", f"{rnd.randint(1, 4)} {rnd.randint(-1000, 1000)} {radius}",
+            "100 100 100", "101 102 103"]
+
+
+def cut_directive(rnd):
+    """A directive the data's end cuts off (it must come last)."""
+    return rnd.choice([["R"], ["R", "5"], ["R", "5 7 1.5"], ["R", "2 7 1.5", "-3 -3 -3"],
+                       ["R", "2 7 1.5", "-3 -3 -3", "3 3"]])
+
+
+def over_long_fields(rnd):
+    """A directive with a field longer than its limit, or exactly at it."""
+    count = rnd.choice(["0" * 31 + "2", "0" * 32 + "2"])
+    corner = rnd.choice(["1" + "0" * 63, "1" + "0" * 64, "-3." + "0" * 61, "-3." + "0" * 62])
+    return ["R", f"{count} 7 3", f"{corner} -3 -3", "3 3 3"]
+
+
+# ------------------------------------------------------------ long and odd lines
+
+LINE_BUFFER = 255
+
+
+def long_line(rnd, rules):
+    """A point line longer than the line buffer: the cut falls after the three
+    numbers, or, once cut numbers are refused, anywhere about the third."""
+    head = "1 2 "
+    if CUT_NUMBER in rules and rnd.random() < 0.6:
+        tail = rnd.choice(["3.14159", "3 4", " 3", "3"])
+        pad = rnd.randint(LINE_BUFFER - len(head) - 8, LINE_BUFFER - len(head) + 2)
+        return head + " " * pad + tail + " 9" * rnd.randint(0, 3)
+    pad = rnd.randint(0, LINE_BUFFER - len(head) - 6)
+    rest = rnd.choice(["4" * 300, " " * 300 + "5", " x" * 150, "," * 260 + "6.5"])
+    return head + " " * pad + "3" + rest
+
+
+def bad_line(rnd):
+    return rnd.choice(["# a comment", "1 2", "1 x 3", "x", " R", "+ 1 2", "1e5000 0 0",
+                       "tab\tin it", "\x01\x02 bytes", "\xe9 1 2", "long " + "y" * 120])
+
+
+def huge_lines(rnd):
+    """Coordinates near the end of the range, where a fit or a box overflows."""
+    return rnd.choice([
+        ["0 0 0", "1e2467 0 0", "2 1 0", "3 1 -1"],
+        ["0 0 0", "5e2466 5e2466 0", "2e2466 0 0", "3e2466 1e2466 1e2466"],
+        ["1e4930 0 0", "0 1e4930 0", "-1e4930 0 0"],
+        ["0 0 0", "1 0 0", "1 1 0", "R", "2 5 1", "-1e3000 -1e3000 -1e3000",
+         "1e3000 1e3000 1e3000"],
+    ])
+
+
+# ------------------------------------------------------------ the path's lines
+
+def first_lines(rnd, options, rules):
+    """The lines before and of the first three points; and the walk they start, if any."""
+    tangent_start = "-t" in options
+    tube = tube_radius(options)
+    lines = []
+    if rnd.random() < 0.1:
+        lines.append(rnd.choice(["R", "text first", "", "1 2"]))
+    k = rnd.random()
+    walk = None
+    if k < 0.35:
+        lines += [random_line(rnd, rules) for _ in range(3)]
+    elif k < 0.75:
+        walk = new_walk(rnd)
+        lines += [point_text(rnd, p, rules) for p in straight_start(rnd, walk, tangent_start)]
+    elif k < 0.9:
+        lines += [float_point_text(p) for p in circle_start(rnd, tube, tangent_start)]
+    elif tangent_start:
+        lines += [point_text(rnd, p, rules) for p in tangent_start_too_close(rnd)]
+    else:
+        lines += [random_line(rnd, rules) for _ in range(rnd.randint(0, 2))]  # often too few
+    return lines, walk
+
+
+def later_lines(rnd, walk, rules):
+    """Every line after the first three points."""
+    lines = []
+    for _ in range(rnd.randint(0, 6)):
+        k = rnd.random()
+        if k < 0.35:
+            lines += [random_line(rnd, rules) for _ in range(rnd.randint(1, 4))]
+        elif k < 0.65:
+            walk = walk or new_walk(rnd)
+            lines += [point_text(rnd, walk.move(rnd), rules) for _ in range(rnd.randint(1, 5))]
+        elif k < 0.75 and lines:
+            lines.append(lines[-1])  # a repeated line, often a repeated point
+        elif k < 0.9:
+            lines += directive_lines(rnd)
+            walk = None
+        else:
+            lines.append(long_line(rnd, rules))
+    k = rnd.random()
+    if k < 0.1:
+        lines.append(bad_line(rnd))
+        lines += [random_line(rnd, rules) for _ in range(rnd.randint(0, 2))]
+    elif k < 0.15:
+        lines += over_long_fields(rnd) if CUT_NUMBER in rules else directive_lines(rnd)
+    elif k < 0.2 and CUT_DIRECTIVE in rules:
+        lines += cut_directive(rnd)
+    return lines
+
+
+def input_bytes(rnd, options, rules):
+    if NUMBERS_TOO_LARGE in rules and rnd.random() < 0.05:
+        lines = huge_lines(rnd)
+    else:
+        lines, walk = first_lines(rnd, options, rules)
+        lines += later_lines(rnd, walk, rules)
     end = rnd.choice(["\r\n", "\n", "\r"]).encode()
-    data = end.join(line.encode() for line in lines)
+    data = end.join(line.encode("latin-1") for line in lines)
     if rnd.random() < 0.7:
         data += end
-    options = [option for option in ["-t", "-p", "-c"] if rnd.random() < 0.3]
-    return options + [INPUT_NAME, SCENE_NAME], data
+    if BYTE_ORDER_MARK in rules and rnd.random() < 0.1:
+        data = b"\xef\xbb\xbf" + data
+    return data
+
+
+# ------------------------------------------------------------ command lines
+
+GOOD_RADII = ["0.05", "0.2", "2.5E-1", ".5", "5.", "1e-3", "0.1", "3", "1E+2", "0.0125",
+              "0." + "0" * 37 + "1"]
+BAD_RADII = ["0", "-1", "+1", "1e", "abc", "", "0.0", "1e400", "1e-400", "1,5", "0x1", ".",
+             "1." + "0" * 39, "inf"]
+GOOD_NAMES = ["Tube", "_a1", "Torus_Patch", "Tangent", "Pipe" * 12, "Union", "x1"]
+BAD_NAMES = ["union", "box", "x", "9x", "a-b", "-t", "Point", "Minor", "Tangent_Texture"] \
+    + sorted(OWN_IDENTIFIERS)
+OPTION_SPELLINGS = {"-t": ["-t", "-T", "/t", "/T", "-tangent", "-Tx"],
+                    "-p": ["-p", "-P", "/p"], "-c": ["-c", "/C", "-cylinders"],
+                    "-f": ["-f", "-F", "/f"]}
+
+
+@dataclass
+class Case:
+    args: list
+    files: dict = field(default_factory=dict)  # the folder's files before the run
+    stdin: bytes = b""
+
+
+def unusual_command_line(rnd):
+    """Command lines that end before any file is opened."""
+    return rnd.choice([
+        ["--help"], ["-h"], ["-H", INPUT_NAME], ["-t", "--help", INPUT_NAME, SCENE_NAME],
+        ["--version"], ["--version", INPUT_NAME, SCENE_NAME], ["/h"],
+        [], [INPUT_NAME], ["-x", INPUT_NAME, SCENE_NAME], [INPUT_NAME, SCENE_NAME, "-t"],
+        ["--helpx", INPUT_NAME, SCENE_NAME], ["--", INPUT_NAME], ["-n"], ["-r"],
+        ["-r", "1", INPUT_NAME], ["/", INPUT_NAME, SCENE_NAME], ["-t", "-"],
+        [INPUT_NAME, SCENE_NAME, "extra"], ["--VERSION"],
+    ])
+
+
+def make_case(rnd, rules):
+    """A whole case. Every draw from `rnd` is made in a fixed order, so that
+    a seed and a set of rules always give the same cases."""
+    if rnd.random() < 0.06:
+        return Case(unusual_command_line(rnd), {INPUT_NAME: b"1 0 0\r\n0 1 0\r\n-1 0 0\r\n"})
+    options = {}
+    for option in ["-t", "-p", "-c", "-f"]:
+        if rnd.random() < (0.3 if option != "-f" else 0.15):
+            options[option] = None
+    if rnd.random() < 0.15:
+        options["-n"] = rnd.choice(GOOD_NAMES + GOOD_NAMES + BAD_NAMES)
+    if rnd.random() < 0.25:
+        options["-r"] = rnd.choice(GOOD_RADII * 5 + BAD_RADII)
+    args = []
+    for option in rnd.sample(list(options), len(options)):
+        if option in ("-n", "-r"):
+            args += [option, options[option]]
+        else:
+            args.append(rnd.choice(OPTION_SPELLINGS[option]))
+    data = input_bytes(rnd, options, rules)
+    case = Case(args, {INPUT_NAME: data})
+    k = rnd.random()
+    if k < 0.6:
+        names = [INPUT_NAME, SCENE_NAME]
+    elif k < 0.67:
+        names = [f"{FOLDER_MARK}/{INPUT_NAME}", f"{FOLDER_MARK}/{SCENE_NAME}"]
+    elif k < 0.72:
+        # Names that look like options once "--" has ended them.
+        case.files = {"-in.txt": data}
+        names = ["--", "-in.txt", rnd.choice(["-out.inc", SCENE_NAME])]
+    elif k < 0.8:
+        case.files, case.stdin = {}, data
+        names = ["-", rnd.choice([SCENE_NAME, "-"])]
+    elif k < 0.86:
+        names = [INPUT_NAME, "-"]
+    elif k < 0.9:
+        case.files[SUBFOLDER] = DIRECTORY
+        scene = rnd.choice([f"{SUBFOLDER}/{SCENE_NAME}", SUBFOLDER, f"missing/{SCENE_NAME}"])
+        names = [INPUT_NAME, scene]
+    elif k < 0.95:
+        case.files[SUBFOLDER] = DIRECTORY
+        names = [rnd.choice(["missing.txt", SUBFOLDER, f"{FOLDER_MARK}/missing.txt"]), SCENE_NAME]
+    elif k < 0.97:
+        names = [INPUT_NAME, SCENE_NAME]
+    else:
+        names = [INPUT_NAME, rnd.choice([f"./{INPUT_NAME}", f"{FOLDER_MARK}/{INPUT_NAME}",
+                                         f"{SUBFOLDER}/../{INPUT_NAME}"])]
+        case.files[SUBFOLDER] = DIRECTORY
+    case.args += names
+    # An existing scene: replaced with -f, else answered from standard input
+    # (never when standard input is the input: the question then needs a terminal).
+    scene = names[-1].replace(FOLDER_MARK + "/", "")
+    if scene in (SCENE_NAME, "-out.inc", f"{SUBFOLDER}/{SCENE_NAME}") and rnd.random() < 0.2 \
+            and ("-f" in options or names[-2] != "-"):
+        case.files[scene] = OLD_SCENE
+        if names[-2] != "-":
+            case.stdin = rnd.choice([b"y", b"Y", b"n", b"xqy", b"q", b"", b"xqN"])
+    return case
 
 
 # ------------------------------------------------------------ runs
@@ -104,34 +469,74 @@ def make_input(rnd):
 @dataclass
 class Outcome:
     status: int
-    console: str
-    scene: str  # None when no scene file was left
-    stderr: str = ""
+    stdout: str
+    stderr: str
+    files: dict  # the folder afterwards: name -> bytes, or DIRECTORY
 
 
-COMPARED = ("status", "console", "scene")
+COMPARED = ("status", "stdout", "stderr", "files")
 
 
-def run_program(program, args, data):
-    """The program on `data`, in a temporary folder of its own, with nothing
-    on standard input; no time limit, so a slow build under load still passes."""
-    with tempfile.TemporaryDirectory(prefix="arcweave-model-run-") as work:
-        with open(os.path.join(work, INPUT_NAME), "wb") as f:
-            f.write(data)
-        done = subprocess.run([program] + args, cwd=work, capture_output=True,
-                              stdin=subprocess.DEVNULL)
-        scene_path = os.path.join(work, SCENE_NAME)
-        scene = None
-        if os.path.exists(scene_path):
-            with open(scene_path, "rb") as f:
-                scene = f.read().decode("latin-1")
-    return Outcome(done.returncode, done.stdout.decode("latin-1"), scene,
-                   done.stderr.decode("latin-1"))
+def with_folder(args, folder):
+    return [arg.replace(FOLDER_MARK, folder) for arg in args]
 
 
-def run_model(args, data):
-    console, scene, status = model.run(args, data)
-    return Outcome(status, console, scene)
+def folder_marked(outcome, folder):
+    """The outcome with the folder's path written as FOLDER_MARK, as in the
+    case, so that runs in different folders compare."""
+    return Outcome(outcome.status, outcome.stdout.replace(folder, FOLDER_MARK),
+                   outcome.stderr.replace(folder, FOLDER_MARK), outcome.files)
+
+
+def folder_files(folder):
+    files = {}
+    for root, folders, names in os.walk(folder):
+        for name in folders:
+            files[os.path.relpath(os.path.join(root, name), folder)] = DIRECTORY
+        for name in names:
+            with open(os.path.join(root, name), "rb") as f:
+                files[os.path.relpath(os.path.join(root, name), folder)] = f.read()
+    return files
+
+
+def lay_out(folder, files):
+    for name, content in sorted(files.items()):
+        path = os.path.join(folder, name)
+        if content is DIRECTORY:
+            os.makedirs(path, exist_ok=True)
+        else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(content)
+
+
+def run_both(program, case, rules):
+    """The model's and the program's outcome of one case, each in the same
+    fresh temporary folder (the model only reads its name)."""
+    with tempfile.TemporaryDirectory(prefix="arcweave-model-run-") as folder:
+        folder = os.path.realpath(folder)
+        args = with_folder(case.args, folder)
+        expected = model.run(args, World(folder, dict(case.files), case.stdin), rules,
+                             console_follows_scene=CHECK_MESSAGES_ON_STANDARD_ERROR)
+        expected = Outcome(expected.status, expected.stdout, expected.stderr, expected.files)
+        actual = run_program(program, case, folder)
+    return folder_marked(expected, folder), actual
+
+
+def run_program(program, case, folder):
+    """The program in `folder`, laid out as the case says; no time limit, so a
+    slow build under load still passes."""
+    lay_out(folder, case.files)
+    done = subprocess.run([program] + with_folder(case.args, folder), cwd=folder,
+                          capture_output=True, input=case.stdin)
+    outcome = Outcome(done.returncode, done.stdout.decode("latin-1"),
+                      done.stderr.decode("latin-1"), folder_files(folder))
+    return folder_marked(outcome, folder)
+
+
+def run_program_again(program, case):
+    with tempfile.TemporaryDirectory(prefix="arcweave-model-rerun-") as folder:
+        return run_program(program, case, os.path.realpath(folder))
 
 
 def status_text(status):
@@ -152,8 +557,6 @@ def differences(expected, actual):
 
 def first_difference(expected, actual):
     """Where two texts first differ, with a little of each side from there."""
-    if expected is None or actual is None:
-        return "one side has no scene file" if expected != actual else ""
     at = next((i for i, (e, a) in enumerate(zip(expected, actual)) if e != a),
               min(len(expected), len(actual)))
     start = max(0, at - 40)
@@ -162,62 +565,92 @@ def first_difference(expected, actual):
             f"      program: {actual[start:at + 40]!r}")
 
 
-def keep_evidence(seed, index, args, data, expected, actual):
-    """The input, the command line and both outcomes, in a new folder."""
-    folder = tempfile.mkdtemp(prefix=f"arcweave-model-diff-seed{seed}-run{index}-")
-    with open(os.path.join(folder, INPUT_NAME), "wb") as f:
-        f.write(data)
-    files = {"args": "\n".join(args) + "\n"}
+def file_differences(expected, actual):
+    lines = []
+    for name in sorted(set(expected) | set(actual)):
+        e, a = expected.get(name), actual.get(name)
+        if e == a:
+            continue
+        if e is None or a is None:
+            lines.append(f"    {name}: only the {'model' if a is None else 'program'} leaves it")
+        elif DIRECTORY in (e, a):
+            lines.append(f"    {name}: a folder on one side only")
+        else:
+            text = first_difference(e.decode("latin-1"), a.decode("latin-1"))
+            lines.append(f"    {name}: {text}")
+    return lines
+
+
+def keep_evidence(seed, index, case, expected, actual):
+    """The case and both outcomes, in a new folder."""
+    evidence = tempfile.mkdtemp(prefix=f"arcweave-model-diff-seed{seed}-run{index}-")
+    lay_out(os.path.join(evidence, "given"), case.files)
+    texts = {"args": "\n".join(case.args) + "\n", "stdin": case.stdin.decode("latin-1")}
     for side, outcome in (("model", expected), ("program", actual)):
-        files[f"{side}.status"] = f"{outcome.status}\n"
-        files[f"{side}.console"] = outcome.console
-        if outcome.scene is not None:
-            files[f"{side}.scene"] = outcome.scene
-    files["program.stderr"] = actual.stderr
-    for name, text in files.items():
-        with open(os.path.join(folder, name), "w", newline="", encoding="latin-1") as f:
+        texts[f"{side}.status"] = f"{outcome.status}\n"
+        texts[f"{side}.stdout"] = outcome.stdout
+        texts[f"{side}.stderr"] = outcome.stderr
+        lay_out(os.path.join(evidence, f"{side}.files"), outcome.files)
+    for name, text in texts.items():
+        with open(os.path.join(evidence, name), "w", newline="", encoding="latin-1") as f:
             f.write(text)
-    return folder
+    return evidence
 
 
-def report(program, seed, index, args, data, expected, actual):
+def report(program, seed, index, case, expected, actual):
     differing = differences(expected, actual)
-    print(f"run {index} ({' '.join(args)}): differs in {', '.join(differing)}")
+    print(f"run {index} ({' '.join(case.args)}): differs in {', '.join(differing)}")
     print(f"  exit status: model {expected.status}, program {status_text(actual.status)}")
-    if actual.stderr:
-        print("  program's standard error:")
-        for line in actual.stderr.splitlines()[:20]:
-            print("    " + line)
-    for name in ("console", "scene"):
+    for name in ("stdout", "stderr"):
         if name in differing:
             print(f"  {name}: " + first_difference(getattr(expected, name), getattr(actual, name)))
+    if "files" in differing:
+        print("  files:")
+        for line in file_differences(expected.files, actual.files):
+            print(line)
     # A second run tells a difference in the program's rules (it repeats)
     # from a disturbed or nondeterministic run (it does not).
-    again = run_program(program, args, data)
+    again = run_program_again(program, case)
     if not differences(actual, again):
         print("  a second run of the program gave the same outcome again")
     elif not differences(expected, again):
         print("  a second run of the program agreed with the model: the first run did not repeat")
     else:
         print("  a second run of the program differed from both the first run and the model")
-    folder = keep_evidence(seed, index, args, data, expected, actual)
-    print(f"  input, command line and both outcomes kept in {folder}")
+    evidence = keep_evidence(seed, index, case, expected, actual)
+    print(f"  the case and both outcomes kept in {evidence}")
+
+
+def rules_from(option):
+    """The rules a --rules option names: built, all, or a comma-separated list."""
+    if option in (None, "built"):
+        return BUILT_RULES
+    if option == "all":
+        return ALL_RULES
+    names = frozenset(option.split(","))
+    unknown = names - ALL_RULES
+    if unknown:
+        raise SystemExit(f"unknown rules {', '.join(sorted(unknown))}; "
+                         f"known: {', '.join(sorted(ALL_RULES))}")
+    return names
 
 
 def main():
-    if len(sys.argv) != 4:
+    positional = [arg for arg in sys.argv[1:] if not arg.startswith("--rules=")]
+    rule_options = [arg[len("--rules="):] for arg in sys.argv[1:] if arg.startswith("--rules=")]
+    if len(positional) != 3 or len(rule_options) > 1:
         print(__doc__)
         return 2
-    program = os.path.abspath(sys.argv[1])
-    count = int(sys.argv[2])
-    seed = int(sys.argv[3])
+    program = os.path.abspath(positional[0])
+    count = int(positional[1])
+    seed = int(positional[2])
+    rules = rules_from(rule_options[0] if rule_options else None)
     rnd = random.Random(seed)
     for index in range(count):
-        args, data = make_input(rnd)
-        expected = run_model(args, data)
-        actual = run_program(program, args, data)
+        case = make_case(rnd, rules)
+        expected, actual = run_both(program, case, rules)
         if differences(expected, actual):
-            report(program, seed, index, args, data, expected, actual)
+            report(program, seed, index, case, expected, actual)
             return 1
     print(f"{count} runs, all identical to the model")
     return 0

@@ -5,6 +5,7 @@ from dataclasses import dataclass
 
 import numpy as np
 
+from model_rules import ALL_RULES, BYTE_ORDER_MARK, CUT_NUMBER, TABS_SEPARATE
 from model_vector import ZERO, L, Vector
 
 DECIMAL_DIGITS = "0123456789"
@@ -134,19 +135,33 @@ def parse_real(text):
 
 
 CR, LF, CTRL_Z = 13, 10, 26
+BYTE_ORDER_MARK_BYTES = b"\xef\xbb\xbf"
 LINE_BUFFER = 255
-INTEGER_FIELD_LENGTH = 32
-REAL_FIELD_LENGTH = 64
+
+
+def field_separators(rules):
+    """What separates the tokens of a point line, and what a blank line may hold
+    besides blanks: commas always, tabs too once they separate fields."""
+    return " ,\t" if TABS_SEPARATE in rules else " ,"
+
+
+def skip_byte_order_mark(data, rules):
+    """A UTF-8 byte-order mark at the very start is passed over, once that rule holds."""
+    if BYTE_ORDER_MARK in rules and data.startswith(BYTE_ORDER_MARK_BYTES):
+        return data[len(BYTE_ORDER_MARK_BYTES):]
+    return data
 
 
 class InputText:
     """The input's bytes up to the first Ctrl-Z, read front to back. A line
     ends at CR, LF or CR LF."""
 
-    def __init__(self, data):
+    def __init__(self, data, rules=ALL_RULES):
+        data = skip_byte_order_mark(data, rules)
         end = data.find(bytes([CTRL_Z]))
         self.data = data if end < 0 else data[:end]
         self.pos = 0
+        self.rules = rules
 
     def at_end(self):
         return self.pos >= len(self.data)
@@ -167,18 +182,17 @@ class InputText:
                 return
 
     def read_line(self):
-        """The next line without its end, cut to the line buffer; what is cut is never seen."""
+        """The next line without its end, whole; callers keep the line buffer's share."""
         start = self.pos
         while self.pos < len(self.data) and self.data[self.pos] not in (CR, LF):
             self.pos += 1
-        text = self.data[start:self.pos][:LINE_BUFFER]
+        text = self.data[start:self.pos]
         self.skip_line()
         return text
 
-    def read_field(self, max_length):
-        """The next run of bytes above 32, skipping any bytes of 32 or less
-        (line ends included) before it, cut to max_length; None when the data
-        ends first."""
+    def read_field(self):
+        """The next run of bytes above 32, whole, skipping any bytes of 32 or
+        less (line ends included) before it; None when the data ends first."""
         while not self.at_end() and self.peek() <= 32:
             self.pos += 1
         if self.at_end():
@@ -186,22 +200,44 @@ class InputText:
         start = self.pos
         while not self.at_end() and self.peek() > 32:
             self.pos += 1
-        return self.data[start:self.pos][:max_length].decode("latin-1")
+        return self.data[start:self.pos].decode("latin-1")
+
+    def line_number(self, pos):
+        """The number, from 1, of the line that starts at byte `pos`."""
+        before = self.data[:pos]
+        return 1 + before.count(b"\r") + before.count(b"\n") - before.count(b"\r\n")
 
 
-def first_three_tokens(text):
-    """The first three tokens of a line, split at blanks and commas; missing ones are ""."""
+def tokens_of(text, separators):
+    """Every token of a line, in order."""
     tokens = []
     i = 0
-    while len(tokens) < 3:
-        while i < len(text) and text[i] in " ,":
+    while True:
+        while i < len(text) and text[i] in separators:
             i += 1
+        if i >= len(text):
+            return tokens
         end = i
-        while end < len(text) and text[end] not in " ,":
+        while end < len(text) and text[end] not in separators:
             end += 1
         tokens.append(text[i:end])
         i = end
-    return tokens
+
+
+def first_three_tokens(text, separators):
+    """The first three tokens of a line; missing ones are ""."""
+    return (tokens_of(text, separators) + ["", "", ""])[:3]
+
+
+def number_cut_at_line_limit(whole, separators, rules):
+    """True when the line buffer's end cuts one of the first three tokens,
+    which then stands for a different number; only once that rule holds."""
+    if CUT_NUMBER not in rules or len(whole) <= LINE_BUFFER:
+        return False
+    last_kept, first_dropped = whole[LINE_BUFFER - 1], whole[LINE_BUFFER]
+    if last_kept in separators or first_dropped in separators:
+        return False
+    return len(tokens_of(whole[:LINE_BUFFER], separators)) <= 3
 
 
 @dataclass
@@ -209,18 +245,24 @@ class LineRead:
     is_point: bool  # the first three tokens are all numbers
     point: Vector   # 0 for every coordinate that is not a number
     text: str       # the line as read, cut to the line buffer
+    start: int = 0  # where the line starts in the data
 
 
 def read_point_line(source):
     if source.at_end():
-        return LineRead(False, Vector(ZERO, ZERO, ZERO), "")
-    text = source.read_line().decode("latin-1")
+        return LineRead(False, Vector(ZERO, ZERO, ZERO), "", source.pos)
+    start = source.pos
+    whole = source.read_line().decode("latin-1")
+    text = whole[:LINE_BUFFER]
+    separators = field_separators(source.rules)
     is_point = True
     coordinates = []
-    for token in first_three_tokens(text):
+    for token in first_three_tokens(text, separators):
         value = parse_real(token) if token else None
         if value is None:
             is_point = False
             value = ZERO
         coordinates.append(value)
-    return LineRead(is_point, Vector(*coordinates), text)
+    if number_cut_at_line_limit(whole, separators, source.rules):
+        is_point = False
+    return LineRead(is_point, Vector(*coordinates), text, start)

@@ -5,13 +5,17 @@ from dataclasses import dataclass
 
 import numpy as np
 
-from model_input import INTEGER_FIELD_LENGTH, REAL_FIELD_LENGTH, parse_integer, parse_real
+from model_input import parse_integer, parse_real
+from model_rules import CUT_DIRECTIVE, CUT_NUMBER
 from model_vector import ZERO, L, Vector, add_scalar
 
 LCG_MULTIPLIER = 134775813
 LCG_INCREMENT = 1
 CANDIDATES_TESTED = 10000
 MAX_TRIES = 500  # the search stops once the try count exceeds this: 501 tries
+# Only this many characters of a field are converted.
+INTEGER_FIELD_LENGTH = 32
+REAL_FIELD_LENGTH = 64
 
 
 class RandomGenerator:
@@ -94,18 +98,38 @@ class RandomDirective:
     corner2: Vector
 
 
+def cut_directive_unreadable(fields, rules):
+    """A directive whose fields the data's end cuts off cannot be read, once
+    that rule holds; before, such a field read as 0 (only a missing count
+    made it unreadable)."""
+    if CUT_DIRECTIVE in rules:
+        return any(text is None for text in fields)
+    return fields[0] is None
+
+
+def over_long_field_unreadable(fields, rules):
+    """A field longer than its limit cannot be read, once that rule holds;
+    before, it was cut to the limit and the rest dropped."""
+    if CUT_NUMBER not in rules:
+        return False
+    return any(text is not None and len(text) > field_limit(index)
+               for index, text in enumerate(fields))
+
+
+def field_limit(index):
+    return INTEGER_FIELD_LENGTH if index < 2 else REAL_FIELD_LENGTH
+
+
 def read_random_directive(source):
     """The directive's nine fields from the lines after its "R" line, or None
-    when it cannot be read. A field that the data's end cuts off reads as 0;
-    a count below 1 or above 32767 and a field that is not a number make the
-    directive unreadable, decided once every field has been read."""
-    fields = [source.read_field(INTEGER_FIELD_LENGTH),
-              source.read_field(INTEGER_FIELD_LENGTH),
-              source.read_field(REAL_FIELD_LENGTH)]
+    when it cannot be read. A count below 1 or above 32767, a field that is
+    not a number, a field cut off by the data's end and an over-long field
+    make it unreadable, decided once every field has been read."""
+    fields = [source.read_field() for _ in range(3)]
     source.skip_line()
-    fields += [source.read_field(REAL_FIELD_LENGTH) for _ in range(3)]
+    fields += [source.read_field() for _ in range(3)]
     source.skip_line()
-    fields += [source.read_field(REAL_FIELD_LENGTH) for _ in range(3)]
+    fields += [source.read_field() for _ in range(3)]
     source.skip_line()
     values = []
     unreadable = False
@@ -114,12 +138,15 @@ def read_random_directive(source):
         if text is None:
             values.append(0 if is_integer else ZERO)
             continue
-        value = parse_integer(text) if is_integer else parse_real(text)
+        kept = text[:field_limit(index)]
+        value = parse_integer(kept) if is_integer else parse_real(kept)
         if value is None:
             unreadable = True
             value = 0
         values.append(value)
-    if unreadable or fields[0] is None or not 1 <= values[0] <= 32767:
+    if unreadable or cut_directive_unreadable(fields, source.rules) \
+            or over_long_field_unreadable(fields, source.rules) \
+            or not 1 <= values[0] <= 32767:
         return None
     return RandomDirective(values[0], values[1], values[2],
                            Vector(*values[3:6]), Vector(*values[6:9]))

@@ -4,38 +4,64 @@
 Written from the rules alone, never from the program's source, with numpy's
 80-bit longdouble for every real so that each operation rounds as the
 program's long double does. compare_with_model.py runs both on the same
-inputs and compares console bytes, scene bytes and exit status.
+inputs and compares standard output, standard error, the files left in the
+run's folder and the exit status.
 
-Covered: whole runs without a question: the options -t, -p, -c and -n, the
-first segment, point lines, random-path directives, blank lines and the
-stops on a bad line, on an unreadable directive and on fewer than three
-control points. Left out: the usage text, patch-name checks, the overwrite
-question, the same-file check, and failed reads and writes.
+Covered: whole runs without a terminal: the command line (usage, help,
+version, the patch-name and radius checks, "--", "-" for standard input and
+output, absolute paths), opening the input, the same-file check, the
+overwrite question answered from standard input, -f, the scene written
+beside its name and left only by a run that ends normally; the first
+segment, point lines, random-path directives, blank lines, straight pieces,
+the Sturm solver for large tori, and every stop on bad input. The hardening
+rules of model_rules.py are followed as far as the run is told to.
+Left out: a question asked on a terminal, symbolic links, permissions, and
+reads or writes that fail midway (a full disk, an input that shrinks).
 
-This file is the driver: the command line, the path's state, and the run
-from the first segment to the closing lines. The pieces it drives:
+This file is the driver: the run from the command line to the closing
+lines, the path's state, and the pieces of path it writes. The rest:
 
-    model_vector.py       vectors and their operations
-    model_arc_fits.py     the plane frame and the two arc fits
-    model_number_text.py  the number format
-    model_input.py        the number syntax, input lines and point lines
-    model_random_path.py  the generator, the candidate search, the directive
-    model_scene.py        the scene file's text
+    model_command_line.py  options, usage, help, version, name and radius checks
+    model_files.py         the run's folder, the input, the overwrite question
+    model_rules.py         the hardening rules a run may leave out
+    model_vector.py        vectors and their operations
+    model_arc_fits.py      the plane frame and the two arc fits
+    model_number_text.py   the number format
+    model_input.py         the number syntax, input lines and point lines
+    model_random_path.py   the generator, the candidate search, the directive
+    model_scene.py         the scene file's text
 
-Run as a program it behaves like ARCWEAVE on an existing input file:
+Run as a program it behaves like ARCWEAVE in the current folder, with the
+input file (or standard input) and an existing scene file read from it:
 
     reference_model.py [options] INPUT SCENE
 """
+import os
 import sys
 from dataclasses import dataclass, field
 
+import numpy as np
+
 from model_arc_fits import fit_arc_from_tangent, fit_arc_through_points
-from model_input import InputText, read_point_line
+from model_command_line import (STANDARD_STREAM, CommandLineEnd, Options, check_command_line,
+                                parse_command_line, usage_text)
+from model_files import (DIRECTORY, OpenFailed, World, answer_to_overwrite, key_of, read_input,
+                         same_file, scene_exists, why_scene_cannot_be_written)
+from model_input import InputText, field_separators, read_point_line
 from model_number_text import number_text
 from model_random_path import MAX_TRIES, RandomGenerator, random_point_near, read_random_directive
-from model_scene import (TextLines, write_scene_closing, write_scene_header,
-                         write_tangent_cylinders, write_torus_arc)
-from model_vector import L, Vector, dot, reversed_direction, subtract
+from model_rules import ALL_RULES, BAD_LINE_REPORT, NUMBERS_TOO_LARGE
+from model_scene import (TextLines, arc_angles_in_degrees, torus_box_terms, write_scene_closing,
+                         write_scene_header, write_straight_piece, write_tangent_cylinders,
+                         write_torus_arc)
+from model_vector import L, Vector, distance, dot, normalize, reversed_direction, subtract
+
+# A fit is drawn straight when its radius is this many chords or more, or
+# when four radii are shorter than the chord (no circle was found).
+STRAIGHT_RADIUS_CHORDS = L(1000000)
+NO_CIRCLE_RADII = L(4)
+# Under -t, the first two points closer than this give no direction.
+SHORTEST_TANGENT = L("0.000001")
 
 
 class RunStopped(Exception):
@@ -46,48 +72,17 @@ class RunStopped(Exception):
         self.status = status
 
 
-@dataclass
-class Options:
-    tangent_start: bool = False      # -t
-    include_points: bool = False     # -p
-    tangent_cylinders: bool = False  # -c
-    patch_name: str = "Torus_Patch"  # -n NAME
-    input_name: str = ""
-    scene_name: str = ""
-
-
-MAX_PATCH_NAME = 40
-
-
-def parse_command_line(args):
-    """Options, then the two file names. Only well-formed command lines are
-    modelled: no usage text, no check of the name."""
-    options = Options()
-    i = 0
-    while i < len(args) and len(args[i]) > 1 and args[i][0] in "-/":
-        letter = args[i][1].upper()
-        if letter == "T":
-            options.tangent_start = True
-        elif letter == "P":
-            options.include_points = True
-        elif letter == "C":
-            options.tangent_cylinders = True
-        elif letter == "N":
-            options.patch_name = args[i + 1][:MAX_PATCH_NAME]
-            i += 1
-        i += 1
-    if i + 1 < len(args):
-        options.input_name, options.scene_name = args[i], args[i + 1]
-    return options
+class NotModelled(Exception):
+    """A run whose outcome depends on what the model leaves out."""
 
 
 @dataclass
 class PathState:
     """Where the path stands between two pieces."""
     current_point: Vector = None  # the end of the last piece written
-    # Points away from the next arc, against the way the path goes on: the
-    # negated end tangent of the last arc, or with -t the first point minus
-    # the second.
+    # Points away from the next piece, against the way the path goes on: the
+    # negated end tangent of the last arc, the reversed unit direction of the
+    # last straight piece, or with -t the first point minus the second.
     start_tangent: Vector = None
     # Every control point, for the Points block (with -t not the first one).
     points: list = field(default_factory=list)
@@ -97,10 +92,17 @@ class PathState:
 class Run:
     options: Options
     source: InputText
-    console: TextLines = field(default_factory=TextLines)
+    rules: frozenset
+    console: TextLines  # standard output, or standard error when the scene goes there
+    errors: TextLines   # standard error
     scene: TextLines = field(default_factory=TextLines)
     path: PathState = field(default_factory=PathState)
     generator: RandomGenerator = field(default_factory=RandomGenerator)
+
+
+def report(errors, text):
+    """One report line on standard error."""
+    errors.write("arcweave: " + text + "\n")
 
 
 def stop_on_bad_input(run, message):
@@ -119,18 +121,68 @@ def add_control_point(run, label, point):
     echo_point(run, label, point)
 
 
-def emit_piece(run, arc, start, end, cylinder_point):
-    """Writes the piece of path from `start` to `end` (with -c its tangent
-    cylinders, the first standing at `cylinder_point`) and moves the path on
-    to its end."""
+def stop_on_numbers_too_large(run, numbers):
+    """Before a piece is written: a number it would write that is infinite
+    or not a number stops the run, and the piece is not written; only once
+    that rule holds (before, such numbers were written as INF and NAN)."""
+    if NUMBERS_TOO_LARGE in run.rules and not all(np.isfinite(n) for n in numbers):
+        stop_on_bad_input(run, "ERROR: coordinates too large to draw the path.")
+
+
+def cylinder_numbers(run, start_point, start_tangent, end_point, end_tangent):
+    if not run.options.tangent_cylinders:
+        return []
+    return [*start_point, *normalize(start_tangent), *end_point, *normalize(end_tangent)]
+
+
+def emit_arc(run, arc, start, end, cylinder_point):
+    """The torus arc from `start` to `end` (with -c its tangent cylinders, the
+    first standing at `cylinder_point`); the path moves on to its end."""
+    box, box_low = torus_box_terms(arc)
+    stop_on_numbers_too_large(run, [
+        arc.radius, box, box_low, *arc.centre, *arc_angles_in_degrees(arc),
+        *arc.start_tangent, *start, *arc.end_tangent, *end,
+        *cylinder_numbers(run, cylinder_point, arc.start_tangent, end, arc.end_tangent)])
     # With tangents pointing away from the kept arc, the end lies behind the
     # start's plane exactly when the arc turns through less than half a circle.
     minor_arc = dot(subtract(end, start), arc.start_tangent) < 0
-    write_torus_arc(run.scene, start, end, arc, minor_arc, run.options.patch_name)
+    write_torus_arc(run.scene, start, end, arc, minor_arc, run.options.patch_name,
+                    run.options.tube_radius)
     if run.options.tangent_cylinders:
         write_tangent_cylinders(run.scene, cylinder_point, arc.start_tangent, end, arc.end_tangent)
     run.path.current_point = end
     run.path.start_tangent = reversed_direction(arc.end_tangent)
+
+
+def emit_straight_piece(run, start, end, cylinder_point):
+    """The open cylinder from `start` to `end` (with -c its tangent cylinders,
+    the first standing at `cylinder_point`); the path moves on to its end and
+    leaves it straight on."""
+    backwards = subtract(start, end)
+    forwards = subtract(end, start)
+    stop_on_numbers_too_large(run, [
+        *start, *end, *cylinder_numbers(run, cylinder_point, backwards, end, forwards)])
+    write_straight_piece(run.scene, start, end, run.options.patch_name)
+    if run.options.tangent_cylinders:
+        write_tangent_cylinders(run.scene, cylinder_point, backwards, end, forwards)
+    run.path.current_point = end
+    run.path.start_tangent = normalize(backwards)
+
+
+def is_straight(arc, chord):
+    return arc.radius >= STRAIGHT_RADIUS_CHORDS * chord or NO_CIRCLE_RADII * arc.radius < chord
+
+
+def emit_fitted_piece(run, arc, start, end, cylinder_point):
+    """A fit from a start tangent, drawn: nothing for a repeated point (the
+    start tangent stays), a straight piece for a straight fit, else its arc."""
+    chord = distance(start, end)
+    if chord == 0:
+        run.path.current_point = end
+    elif is_straight(arc, chord):
+        emit_straight_piece(run, start, end, cylinder_point)
+    else:
+        emit_arc(run, arc, start, end, cylinder_point)
 
 
 def read_first_points(run):
@@ -147,34 +199,56 @@ def read_first_points(run):
     return points
 
 
+def start_from_tangent(run, first, second, third):
+    """-t: the first point only gives the direction in which the path leaves the second."""
+    run.path.points += [second, third]
+    echo_point(run, "Initial tangent control point: ", first)
+    echo_point(run, "Initial tangent at: ", second)
+    echo_point(run, "Initial control point", third)
+    if distance(first, second) < SHORTEST_TANGENT:
+        stop_on_bad_input(run, "ERROR: the first two points are too close to give a direction.")
+    run.path.start_tangent = subtract(first, second)
+    arc = fit_arc_from_tangent(second, third, run.path.start_tangent)
+    write_scene_header(run.scene, run.options)
+    # The start cylinder stands at the tangent control point.
+    emit_fitted_piece(run, arc, second, third, first)
+
+
+def start_through_points(run, first, second, third):
+    """The arc from the first point through the second to the third; when
+    that fit is straight, straight pieces first to second to third, so the
+    tube reaches all three whatever their order on the line."""
+    run.path.points += [first, second, third]
+    for point in (first, second, third):
+        echo_point(run, "Initial control point", point)
+    arc = fit_arc_through_points(first, second, third)
+    write_scene_header(run.scene, run.options)
+    if not is_straight(arc, distance(first, third)):
+        emit_arc(run, arc, first, third, first)
+        return
+    # Three equal points write nothing, and the fit's start tangent stays.
+    run.path.start_tangent = arc.start_tangent
+    for start, end in ((first, second), (second, third)):
+        if distance(start, end) != 0:
+            emit_straight_piece(run, start, end, start)
+        run.path.current_point = end
+
+
 def run_first_segment(run):
     run.console.line("Joining points:")
     first, second, third = read_first_points(run)
     if run.options.tangent_start:
-        # The first point only gives the direction in which the path leaves the second.
-        run.path.points += [second, third]
-        echo_point(run, "Initial tangent control point: ", first)
-        echo_point(run, "Initial tangent at: ", second)
-        echo_point(run, "Initial control point", third)
-        arc = fit_arc_from_tangent(second, third, subtract(first, second))
-        start, end = second, third
+        start_from_tangent(run, first, second, third)
     else:
-        run.path.points += [first, second, third]
-        for point in (first, second, third):
-            echo_point(run, "Initial control point", point)
-        arc = fit_arc_through_points(first, second, third)
-        start, end = first, third
-    write_scene_header(run.scene, run.options)
-    # Under -t the start cylinder stands at the tangent control point.
-    emit_piece(run, arc, start, end, first)
+        start_through_points(run, first, second, third)
 
 
 def join_point(run, label, point):
-    """A point line's point: added, echoed, and joined to the path by an arc."""
+    """A point line's point: added, echoed, and joined to the path."""
     add_control_point(run, label, point)
     start = run.path.current_point
     arc = fit_arc_from_tangent(start, point, run.path.start_tangent)
-    emit_piece(run, arc, start, point, start)
+    emit_fitted_piece(run, arc, start, point, start)
 
 
 def run_random_directive(run):
@@ -200,21 +274,33 @@ def run_random_directive(run):
             run.console.line("WARNING: Unable to meet maximum radius specification.")
             run.console.line("         Radius used: " + number_text(arc.radius))
         add_control_point(run, "Random control point: ", candidate)
-        emit_piece(run, arc, start, candidate, start)
+        emit_fitted_piece(run, arc, start, candidate, start)
+
+
+def report_bad_line(run, line):
+    """The bad line named on standard error, besides the console line, once
+    that rule holds: "NAME:LINE: not a point line: " and its first 80 characters."""
+    if BAD_LINE_REPORT in run.rules:
+        number = run.source.line_number(line.start)
+        run.errors.write(f"{run.options.input_name}:{number}: not a point line: "
+                         f"{line.text[:80]}\n")
 
 
 def run_path_loop(run):
     """Every line after the first segment: a point line, a random-path
     directive (its first character is R or r), a blank line (nothing but
-    blanks and commas), or a bad line that stops the run."""
+    separators), or a bad line that stops the run."""
+    separators = field_separators(run.rules)
     while not run.source.at_end():
         line = read_point_line(run.source)
         if line.is_point:
             join_point(run, "Control point: ", line.point)
         elif line.text and line.text[0] in "Rr":
             run_random_directive(run)
-        elif line.text.lstrip(" ,") != "":
-            stop_on_bad_input(run, "ERROR: unable to parse input line.")
+        elif line.text.lstrip(separators) != "":
+            run.console.line("ERROR: unable to parse input line.")
+            report_bad_line(run, line)
+            raise RunStopped(1)
 
 
 def finish_run(run):
@@ -222,10 +308,74 @@ def finish_run(run):
     run.console.lines(["", "Patch file written successfully.", "Thanks for using ARCWEAVE!"])
 
 
-def run(args, data):
-    """One whole run on the command line `args` and the input file's bytes:
-    (console text, scene text, exit status)."""
-    state = Run(parse_command_line(args), InputText(data))
+@dataclass
+class Outcome:
+    status: int
+    stdout: str
+    stderr: str
+    files: dict  # the run's folder afterwards, as World.files
+
+
+def open_run_files(options, world, console, errors):
+    """The input's bytes, once the input is open, is not the scene file, and
+    the scene may be written: replaced only with -f or after the answer Y."""
+    try:
+        data = read_input(world, options.input_name)
+    except OpenFailed as failure:
+        console.write("File " + options.input_name + " not found.\r\n" + usage_text())
+        report(errors, "cannot open " + options.input_name + ": " + failure.reason)
+        raise RunStopped(1)
+    if same_file(world, options.input_name, options.scene_name):
+        console.line("File " + options.scene_name + " is the input file.")
+        raise RunStopped(1)
+    if options.scene_name == STANDARD_STREAM:
+        return data
+    if scene_exists(world, options.scene_name) and not options.replace:
+        console.line("File " + options.scene_name + " exists. Overwrite (y/n)?")
+        if options.input_name == STANDARD_STREAM:
+            raise NotModelled("the question would be asked on the terminal")
+        answer = answer_to_overwrite(world.stdin)
+        if answer == "N":
+            raise RunStopped(0)
+        if answer is None:
+            report(errors, options.scene_name + " left unchanged, no answer to the "
+                   "overwrite question: the keyboard input ended")
+            raise RunStopped(1)
+    reason = why_scene_cannot_be_written(world, options.scene_name)
+    if reason is not None:
+        report(errors, "cannot create " + options.scene_name + ": " + reason)
+        raise RunStopped(1)
+    return data
+
+
+def run(args, world, rules=ALL_RULES, console_follows_scene=True):
+    """One whole run of the command line `args` in `world`, following the
+    hardening `rules`. Once the scene name is "-", the console is standard
+    error; with `console_follows_scene` false the patch-name and radius
+    checks still answer on standard output."""
+    stdout, stderr = TextLines(), TextLines()
+    files = dict(world.files)
+
+    def outcome(status):
+        return Outcome(status, stdout.text(), stderr.text(), files)
+
+    try:
+        options = parse_command_line(args)
+    except CommandLineEnd as end:
+        stdout.write(end.text)
+        return outcome(end.status)
+    to_stdout = options.scene_name == STANDARD_STREAM
+    console = stderr if to_stdout else stdout
+    try:
+        check_command_line(options)
+    except CommandLineEnd as end:
+        (console if console_follows_scene else stdout).write(end.text)
+        return outcome(end.status)
+    try:
+        data = open_run_files(options, world, console, stderr)
+    except RunStopped as stop:
+        return outcome(stop.status)
+    state = Run(options, InputText(data, rules), rules, console, stderr)
     try:
         run_first_segment(state)
         run_path_loop(state)
@@ -233,16 +383,42 @@ def run(args, data):
         status = 0
     except RunStopped as stop:
         status = stop.status
-    return state.console.text(), state.scene.text(), status
+    # Standard output gets the scene as it is written; a file only when the
+    # run ends normally, so a stop leaves the folder as it was.
+    if to_stdout:
+        stdout.write(state.scene.text())
+    elif status == 0:
+        files[key_of(world, options.scene_name)] = state.scene.text().encode("latin-1")
+    return outcome(status)
+
+
+def world_of_current_folder(args):
+    """The current folder as a run of `args` sees it: every file named on the
+    command line that is there, and standard input."""
+    folder = os.getcwd()
+    world = World(folder)
+    for name in args:
+        key = key_of(world, name)
+        if key is None or not os.path.exists(key):
+            continue
+        if os.path.isdir(key):
+            world.files[key] = DIRECTORY
+        else:
+            with open(key, "rb") as f:
+                world.files[key] = f.read()
+    if STANDARD_STREAM in args:
+        world.stdin = sys.stdin.buffer.read()
+    return world
 
 
 if __name__ == "__main__":
     arguments = sys.argv[1:]
-    with open(arguments[-2], "rb") as f:
-        input_data = f.read()
-    console_text, scene_text, exit_status = run(arguments, input_data)
-    sys.stdout.buffer.write(console_text.encode("latin-1"))
-    sys.stdout.flush()
-    with open(arguments[-1], "w", newline="", encoding="latin-1") as f:
-        f.write(scene_text)
-    sys.exit(exit_status)
+    current = world_of_current_folder(arguments)
+    result = run(arguments, current)
+    sys.stdout.buffer.write(result.stdout.encode("latin-1"))
+    sys.stderr.buffer.write(result.stderr.encode("latin-1"))
+    for file_name, content in result.files.items():
+        if content is not DIRECTORY and current.files.get(file_name) != content:
+            with open(file_name, "wb") as f:
+                f.write(content)
+    sys.exit(result.status)

@@ -1,0 +1,173 @@
+"""The reference model's command line: the options, the two file names, the
+checks of the patch name and the tube radius, and the texts with which the
+command line alone ends a run (usage, help, version)."""
+import functools
+import os
+import re
+from dataclasses import dataclass
+from fractions import Fraction
+
+import numpy as np
+
+from model_vector import L
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The usage text is exact bytes, CR LF and all; the golden cases share it.
+USAGE_FILE = os.path.join(HERE, "..", "e2e", "shared", "usage.txt")
+# The POV-Ray words a patch name may not be: the project's one list of them.
+RESERVED_WORDS_FILE = os.path.join(HERE, "..", "..", "src", "startup", "reserved_words.txt")
+VERSION_LINE = "arcweave 1.0"
+STANDARD_STREAM = "-"
+
+MAX_PATCH_NAME = 40
+MAX_RADIUS_TEXT = 40
+DEFAULT_RADIUS = "0.05"
+# The identifiers the scene file declares itself, whatever the options.
+OWN_IDENTIFIERS = frozenset({
+    "Minor_Radius", "Point_Radius", "Point_Texture", "Points", "Tangent_Radius",
+    "Tangent_Length", "Tangent_Texture_In", "Tangent_Texture_Out"})
+IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z0-9_]*\Z")
+# Digits with an optional point and an optional exponent; no sign before it.
+PLAIN_DECIMAL = re.compile(r"(?=\.?[0-9])[0-9]*(\.[0-9]*)?([eE][+-]?[0-9]+)?\Z")
+
+
+def usage_text():
+    with open(USAGE_FILE, "rb") as f:
+        return f.read().decode("latin-1")
+
+
+def reserved_words():
+    with open(RESERVED_WORDS_FILE, encoding="latin-1") as f:
+        return frozenset(line.strip() for line in f
+                         if line.strip() and not line.startswith("#"))
+
+
+RESERVED_WORDS = reserved_words()
+
+
+@dataclass
+class Options:
+    tangent_start: bool = False      # -t
+    include_points: bool = False     # -p
+    tangent_cylinders: bool = False  # -c
+    replace: bool = False            # -f
+    patch_name: str = "Torus_Patch"  # -n NAME
+    radius_text: str = DEFAULT_RADIUS  # -r RADIUS, as typed
+    input_name: str = ""
+    scene_name: str = ""
+
+    @property
+    def tube_radius(self):
+        return nearest_longdouble(self.radius_text)
+
+
+class CommandLineEnd(Exception):
+    """The command line alone ends the run: `text` goes to the console (or,
+    for help and version, always to standard output) with exit `status`."""
+
+    def __init__(self, text, status, on_standard_output=False):
+        super().__init__(text)
+        self.text = text
+        self.status = status
+        self.on_standard_output = on_standard_output
+
+
+def show_usage(lines_before=""):
+    raise CommandLineEnd(lines_before + usage_text(), 2)
+
+
+def is_option(parameter):
+    """"-" or "/" first makes an option, except "-" alone (standard input or
+    output) and an absolute path (a "/" first and another one later)."""
+    if parameter == STANDARD_STREAM or parameter[:1] not in ("-", "/"):
+        return False
+    return not (parameter[0] == "/" and "/" in parameter[1:])
+
+
+def option_letter(parameter):
+    letter = parameter[1:2]
+    return letter.upper() if "a" <= letter <= "z" else letter
+
+
+def parse_command_line(args):
+    """The options in order, then exactly two file names; anything else
+    shows the usage text. Help and version end the run where they stand."""
+    options = Options()
+    i = 0
+    while i < len(args) and is_option(args[i]):
+        parameter = args[i]
+        if parameter == "--":
+            i += 1
+            break
+        if parameter == "--help":
+            raise CommandLineEnd(usage_text(), 0, on_standard_output=True)
+        if parameter == "--version":
+            raise CommandLineEnd(VERSION_LINE + "\r\n", 0, on_standard_output=True)
+        letter = option_letter(parameter)
+        if letter == "T":
+            options.tangent_start = True
+        elif letter == "P":
+            options.include_points = True
+        elif letter == "C":
+            options.tangent_cylinders = True
+        elif letter == "F":
+            options.replace = True
+        elif letter == "H":
+            raise CommandLineEnd(usage_text(), 0, on_standard_output=True)
+        elif letter in ("N", "R") and i + 1 < len(args):
+            if letter == "N":
+                options.patch_name = args[i + 1][:MAX_PATCH_NAME]
+            else:
+                options.radius_text = args[i + 1]
+            i += 1
+        else:
+            show_usage()
+        i += 1
+    if len(args) - i != 2:
+        show_usage()
+    options.input_name, options.scene_name = args[i], args[i + 1]
+    return options
+
+
+def patch_name_is_valid(name):
+    return IDENTIFIER.match(name) is not None and name not in RESERVED_WORDS \
+        and name not in OWN_IDENTIFIERS and name + "_Texture" not in OWN_IDENTIFIERS
+
+
+def radius_is_valid(text):
+    """A plain positive decimal that a reader of doubles takes as neither 0
+    nor infinity, at most 40 characters."""
+    if len(text) > MAX_RADIUS_TEXT or PLAIN_DECIMAL.match(text) is None:
+        return False
+    value = float(text)  # correctly rounded, as POV-Ray reads it
+    return 0 < value < float("inf")
+
+
+def check_command_line(options):
+    """The patch name first, then the radius: each a line and the usage text."""
+    if not patch_name_is_valid(options.patch_name):
+        show_usage("Invalid patch name: " + options.patch_name + "\r\n")
+    if not radius_is_valid(options.radius_text):
+        show_usage("Invalid radius: " + options.radius_text + "\r\n")
+
+
+@functools.lru_cache(maxsize=None)
+def nearest_longdouble(text):
+    """The longdouble nearest to a plain decimal (ties to even), from its exact value."""
+    mantissa, _, exponent = text.lower().partition("e")
+    whole, _, fraction = mantissa.partition(".")
+    exact = Fraction(int(whole + fraction or "0"), 10 ** len(fraction))
+    exact *= Fraction(10) ** int(exponent or "0")
+    if exact == 0:
+        return L(0)
+    e = exact.numerator.bit_length() - exact.denominator.bit_length() - 64
+    while exact / Fraction(2) ** e >= 2 ** 64:
+        e += 1
+    while exact / Fraction(2) ** e < 2 ** 63:
+        e -= 1
+    scaled = exact / Fraction(2) ** e
+    m, remainder = divmod(scaled.numerator, scaled.denominator)
+    if 2 * remainder > scaled.denominator or (2 * remainder == scaled.denominator and m % 2):
+        m += 1  # may reach 2^64, which is still exact
+    high, low = divmod(m, 2 ** 32)
+    return np.ldexp(L(high) * L(2 ** 32) + L(low), e)

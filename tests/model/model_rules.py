@@ -1,0 +1,27 @@
+"""The hardening rules the reference model can follow or leave out, so that
+it can be run against a program in which only some of them are built yet.
+
+Each rule is decided (issue 16, item given below) and modelled; a run
+follows the ones in the set it is given, and behaves as before without
+them. Where a rule acts, the model asks `rule in rules` in one function that
+is named after it, so each is found at a glance:
+
+    TABS_SEPARATE         model_input.field_separators
+    BYTE_ORDER_MARK       model_input.skip_byte_order_mark
+    CUT_NUMBER            model_input.number_cut_at_line_limit and
+                          model_random_path.over_long_field_unreadable
+    CUT_DIRECTIVE         model_random_path.cut_directive_unreadable
+    BAD_LINE_REPORT       reference_model.report_bad_line
+    NUMBERS_TOO_LARGE     reference_model.stop_on_numbers_too_large
+"""
+
+# Each rule's name is what the comparison's --rules option takes.
+TABS_SEPARATE = "tabs"                  # item 12: a tab separates fields as a blank does
+BYTE_ORDER_MARK = "bom"                 # item 7: EF BB BF at the very start is passed over
+CUT_NUMBER = "cut-number"               # item 8: no number is read cut short
+CUT_DIRECTIVE = "cut-directive"         # item 5: a directive the data's end cuts is unreadable
+BAD_LINE_REPORT = "bad-line-report"     # item 13: a bad line is named on standard error
+NUMBERS_TOO_LARGE = "too-large"         # item 3: INF or NAN about to be written stops the run
+
+ALL_RULES = frozenset({TABS_SEPARATE, BYTE_ORDER_MARK, CUT_NUMBER, CUT_DIRECTIVE,
+                       BAD_LINE_REPORT, NUMBERS_TOO_LARGE})
