@@ -26,10 +26,11 @@ void moveConsoleToStandardError(TextSink& console) {
 
 void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& scene,
                 int keyboardFd) {
-  const RunOptions options = parseCommandLine(arguments, console);
+  RunOptions options = parseCommandLine(arguments, console);
   if (options.request == RunOptions::Request::ShowHelp) return writeUsageText(console);
   if (options.request == RunOptions::Request::ShowVersion) return writeVersion(console);
   if (options.sceneName == "-") moveConsoleToStandardError(console);
+  checkNamesAndRadius(options, console);
 
   RunFiles files;
   if (!openRunFiles(options, console, keyboardFd, files, scene)) return;

@@ -187,6 +187,10 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
   if (count != i + 2) showUsage(console);
   options.inputName = arguments[i];
   options.sceneName = arguments[i + 1];
+  return options;
+}
+
+void checkNamesAndRadius(RunOptions& options, TextSink& console) {
   if (!isValidPatchName(options.patchName)) {
     writeLine(console, "Invalid patch name: " + options.patchName);
     showUsage(console);
@@ -195,7 +199,6 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
     writeLine(console, "Invalid radius: " + options.tubeRadiusText);
     showUsage(console);
   }
-  return options;
 }
 
 void writeUsageText(TextSink& console) {

@@ -51,7 +51,7 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b) {
 // as missing; the system's reason goes to standard error.
 void openInput(const RunOptions& options, TextSink& console, RunFiles& files) {
   if (options.inputName == kStandardStream) {
-    files.input = inputFromDescriptor("standard input", STDIN_FILENO);
+    files.input = inputFromDescriptor(options.inputName, STDIN_FILENO);
     files.inputIdentity = identityOfDescriptor(STDIN_FILENO);
     return;
   }

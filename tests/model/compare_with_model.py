@@ -55,12 +55,12 @@ from model_rules import (ALL_RULES, BYTE_ORDER_MARK, CUT_DIRECTIVE, CUT_NUMBER, 
                          NUMBERS_TOO_LARGE, TABS_SEPARATE)
 
 # The hardening rules the program has so far; add each one as it lands.
-BUILT_RULES = frozenset()
+BUILT_RULES = frozenset({"tabs", "bom", "cut-number", "cut-directive", "bad-line-report", "too-large"})
 
 # With the scene on standard output every console message belongs on
 # standard error, but the program still answers a bad patch name or radius
 # on standard output then. Set True once it no longer does.
-CHECK_MESSAGES_ON_STANDARD_ERROR = False
+CHECK_MESSAGES_ON_STANDARD_ERROR = True
 
 # Where the folder's absolute path stands in a case's command line.
 FOLDER_MARK = "@folder"

@@ -23,7 +23,9 @@ Parsed parse(const std::vector<std::string>& arguments) {
   TextSink console = memorySink("console");
   Parsed parsed;
   try {
-    parsed.options = parseCommandLine(arguments, console);
+    RunOptions options = parseCommandLine(arguments, console);
+    if (options.request == RunOptions::Request::Run) checkNamesAndRadius(options, console);
+    parsed.options = options;
   } catch (const RunStop& stop) {
     parsed.status = stop.status;
     EXPECT_EQ(stop.report, "") << "a refused command line says nothing on standard error";
