@@ -2,6 +2,7 @@
 #include "base/text_sink.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <unistd.h>
 
@@ -73,7 +74,15 @@ std::size_t lengthBeforeFailure(const TextSink& sink) {
 
 void finishLine(TextSink& sink) {
   markLine(sink);
-  if (sink.flushEachLine) flushText(sink);
+  if (!sink.flushEachLine) return;
+  if (sink.lineDelayNanoseconds > 0) {
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    if (now - sink.lastFlushNanoseconds < sink.lineDelayNanoseconds) return;
+    sink.lastFlushNanoseconds = now;
+  }
+  flushText(sink);
 }
 
 void flushText(TextSink& sink) {

@@ -22,6 +22,9 @@ void moveConsoleToStandardError(TextSink& console) {
   console.flushEachLine = ::isatty(STDERR_FILENO) == 1;
 }
 
+// Faster than the eye follows, and few enough scene writes to cost nothing.
+constexpr std::int64_t kTerminalLineDelayNanoseconds = 5'000'000;
+
 }  // namespace
 
 void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& scene,
@@ -34,6 +37,9 @@ void runProgram(const std::vector<std::string>& arguments, TextSink& console, Te
 
   RunFiles files;
   if (!openRunFiles(options, console, keyboardFd, files, scene)) return;
+  // A file's points never keep the run waiting, so a line held back goes out
+  // with the next one; from a pipe or a terminal each line goes out at once.
+  if (files.input.sizeAtOpen >= 0) console.lineDelayNanoseconds = kTerminalLineDelayNanoseconds;
   PathState path;
   runFirstSegment(path, options, files.input, console, scene);
   runPathLoop(path, options, files.input, console, scene);
