@@ -16,6 +16,8 @@ struct RunOptions {
   // -r: the tube's radius, written into the scene file as typed, and its value.
   std::string tubeRadiusText = "0.05";
   long double tubeRadius = 0.05L;
+  bool writePreview = false;  // -s: also a ready-to-render scene, named previewName
+  std::string previewName;
   std::string inputName;  // "-" for standard input
   std::string sceneName;  // "-" for standard output
 };

@@ -9,6 +9,7 @@
 #include "input/point_line.h"
 #include "path/bad_input_stop.h"
 #include "path/random_path.h"
+#include "scene/preview_scene.h"
 #include "scene/scene_layout.h"
 
 namespace {
@@ -49,6 +50,20 @@ void completeScene(const PathState& path, const RunOptions& options, TextSink& s
                                                : std::string_view());
   if (options.includePoints) writePointsBlock(scene, path.points);
   closeText(scene);
+}
+
+void writePreview(const PathState& path, const RunOptions& options, TextSink& preview,
+                  std::string_view include) {
+  // The tube lies within its radius of its centre line; the spheres of the
+  // Points block stand out by their own radius round the control points.
+  constexpr long double kPointRadius = 0.1L;
+  PreviewScene scene{include, options.patchName, options.includePoints, path.frame};
+  scene.frame.low = addScalar(scene.frame.low, -options.tubeRadius);
+  scene.frame.high = addScalar(scene.frame.high, options.tubeRadius);
+  for (const Vector& point : path.points)
+    scene.frame = unite(scene.frame, {addScalar(point, -kPointRadius), addScalar(point, kPointRadius)});
+  writePreviewScene(preview, scene);
+  closeText(preview);
 }
 
 void sayGoodbye(TextSink& console) {

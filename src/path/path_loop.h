@@ -13,5 +13,9 @@ void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, T
 // Completes the scene file: closes the patch union, adds the Points block
 // when -p asks for it, and closes the file.
 void completeScene(const PathState& path, const RunOptions& options, TextSink& scene);
+// The preview (-s) of the completed path, into its own file, closed: the
+// scene file `include` names shown framed on the tube, lit and shaded.
+void writePreview(const PathState& path, const RunOptions& options, TextSink& preview,
+                  std::string_view include);
 // The closing console lines of a run that ended normally.
 void sayGoodbye(TextSink& console);

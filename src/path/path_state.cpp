@@ -50,6 +50,11 @@ bool finishObject(TextSink& scene, std::size_t begin) {
 
 }  // namespace
 
+void takeIntoFrame(PathState& path, const WorldBox& box) {
+  path.frame = path.framed ? unite(path.frame, box) : box;
+  path.framed = true;
+}
+
 std::string_view pieceTexture(const RunOptions& options) {
   return options.tightBounds ? std::string_view() : std::string_view(options.patchName);
 }
@@ -97,10 +102,12 @@ bool emitArc(PathState& path, const RunOptions& options, TextSink& scene, const 
   const TorusArcForm form{pieceTexture(options),
                           arc.majorRadius >= kSturmRadiusPerTubeRadius * options.tubeRadius,
                           options.tightBounds};
-  writeTorusArc(scene, path.currentPoint, end, arc, form);
+  WorldBox box;
+  writeTorusArc(scene, path.currentPoint, end, arc, form, options.writePreview ? &box : nullptr);
   if (options.tangentCylinders)
     writeTangentCylinders(scene, path.tangentShownAt, arc.startTangent, end, arc.endTangent);
   if (!finishObject(scene, begin)) return false;
+  if (options.writePreview) takeIntoFrame(path, box);
   path.currentPoint = end;
   path.tangentShownAt = end;
   path.startTangent = scale(arc.endTangent, -1);
@@ -120,6 +127,7 @@ bool emitStraight(PathState& path, const RunOptions& options, TextSink& scene, V
   if (options.tangentCylinders)
     writeTangentCylinders(scene, path.tangentShownAt, backwards, end, subtract(end, start));
   if (!finishObject(scene, begin)) return false;
+  if (options.writePreview) takeIntoFrame(path, {end, end});
   path.currentPoint = end;
   path.tangentShownAt = end;
   path.startTangent = normalize(backwards);

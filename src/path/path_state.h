@@ -9,6 +9,7 @@
 #include "geometry/arc_segment.h"
 #include "geometry/vector.h"
 #include "path/control_point_list.h"
+#include "scene/arc_box.h"
 
 struct PathState {
   Vector currentPoint;  // end of the last arc written; the next arc starts here
@@ -19,7 +20,14 @@ struct PathState {
   // a -t start, whose tangent the first point gave.
   Vector tangentShownAt;
   ControlPointList points;  // kept only when the Points block needs them
+  // With -s: the box around the tube's centre line so far (each arc's as -b
+  // finds it), from the path's first point on.
+  WorldBox frame;
+  bool framed = false;
 };
+
+// Takes a box into the path's frame.
+void takeIntoFrame(PathState& path, const WorldBox& box);
 
 // The texture each piece names: the patch's, except under -b, where the
 // patch union gives it once to them all.

@@ -44,7 +44,11 @@ void runProgram(const std::vector<std::string>& arguments, TextSink& console, Te
   runFirstSegment(path, options, files.input, console, scene);
   runPathLoop(path, options, files.input, console, scene);
   completeScene(path, options, scene);
-  replaceSceneFile(files);
+  if (options.writePreview) {
+    TextSink preview = fileSink(options.previewName, files.preview.fd);
+    writePreview(path, options, preview, absoluteSceneName(options));
+  }
+  replaceOutputFiles(files);
   closeInput(files.input);
   sayGoodbye(console);
 }

@@ -144,6 +144,13 @@ void include(WorldBox& box, Vector p) {
 
 }  // namespace
 
+WorldBox unite(const WorldBox& a, const WorldBox& b) {
+  WorldBox box = a;
+  include(box, b.low);
+  include(box, b.high);
+  return box;
+}
+
 WrittenCircle writtenCircle(const ArcSegment& arc) {
   return {valueAsWritten(arc.majorRadius),
           {valueAsWritten(arc.centre.x), valueAsWritten(arc.centre.y), valueAsWritten(arc.centre.z)},

@@ -10,6 +10,9 @@ struct WorldBox {
   Vector high;
 };
 
+// The smallest box that holds both.
+WorldBox unite(const WorldBox& a, const WorldBox& b);
+
 // The numbers of a torus arc object that place its circle, as the file
 // holds them (each the value its six-decimal text stands for).
 struct WrittenCircle {

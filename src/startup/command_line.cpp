@@ -27,7 +27,7 @@ constexpr std::string_view kDeclaredNames[] = {
 
 constexpr std::string_view kUsageLines[] = {
     "",
-    "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-n name] [-r radius] <input file> <output file>",
+    "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-n name] [-r radius] [-s name] <input file> <output file>",
     "",
     "The -t flag signifies that the first two points define a",
     "  tangent to the first torus. If this flag is not specified",
@@ -53,6 +53,9 @@ constexpr std::string_view kUsageLines[] = {
     "",
     "The -r flag sets the radius of the tube, as a plain positive",
     "  number such as 0.2. The default radius is 0.05.",
+    "",
+    "The -s flag also writes a complete scene of the given name that",
+    "  shows the tube, framed and lit, ready to render.",
     "",
     "The -h flag, or --help, shows this text; --version shows the",
     "  version of ARCWEAVE.",
@@ -180,6 +183,10 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
       case 'R':
         takeParameter(arguments, i, options.tubeRadiusText);
         break;
+      case 'S':
+        options.writePreview = true;
+        takeParameter(arguments, i, options.previewName);
+        break;
       default:
         showUsage(console);
     }
@@ -187,6 +194,10 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
   if (count != i + 2) showUsage(console);
   options.inputName = arguments[i];
   options.sceneName = arguments[i + 1];
+  // The preview includes the scene file, so it needs one, and a name of its own.
+  if (options.writePreview && (options.sceneName == "-" || options.previewName == "-" ||
+                               options.previewName == options.sceneName))
+    showUsage(console);
   return options;
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/run_stop.h"
@@ -83,14 +84,15 @@ void openInput(const RunOptions& options, TextSink& console, RunFiles& files) {
 
 // True for yes, false for no. With the points on standard input, the keys
 // come from the terminal the program was started from.
-bool askBeforeReplacing(const RunOptions& options, TextSink& console, int keyboardFd) {
-  const std::string question = "File " + options.sceneName + " exists. Overwrite (y/n)?";
+bool askBeforeReplacing(const std::string& name, const RunOptions& options, TextSink& console,
+                        int keyboardFd) {
+  const std::string question = "File " + name + " exists. Overwrite (y/n)?";
   writeLine(console, question);
   flushText(console);
   int keys = keyboardFd;
   if (options.inputName == kStandardStream) {
     keys = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (keys < 0) stopWithoutAnAnswer(options.sceneName, KeyAnswer{0, errno});
+    if (keys < 0) stopWithoutAnAnswer(name, KeyAnswer{0, errno});
   }
   // Someone at a terminal whose console goes to a file must still see it.
   if (console.fd >= 0 && ::isatty(console.fd) != 1 && ::isatty(keys) == 1) {
@@ -101,32 +103,37 @@ bool askBeforeReplacing(const RunOptions& options, TextSink& console, int keyboa
   if (keys != keyboardFd) ::close(keys);
   if (key.answer == 'Y') return true;
   if (key.answer == 'N') return false;
-  stopWithoutAnAnswer(options.sceneName, key);
+  stopWithoutAnAnswer(name, key);
 }
 
 [[noreturn]] void stopCannotCreate(const std::string& sceneName, int error) {
   throw RunStop{kExitFailure, "arcweave: cannot create " + sceneName + ": " + reason(error)};
 }
 
-// The named scene file, opened for writing without emptying anything yet.
-void openSceneFile(const RunOptions& options, TextSink& console, RunFiles& files) {
-  const std::string target = followLinks(options.sceneName);
+// A named output file, opened for writing without emptying anything yet.
+void openNamedOutput(const std::string& name, TextSink& console, const RunFiles& files,
+                     OutputFile& file) {
+  const std::string target = followLinks(name);
   struct stat status{};
   const bool exists = ::stat(target.c_str(), &status) == 0;
-  if (exists && S_ISDIR(status.st_mode)) stopCannotCreate(options.sceneName, EISDIR);
+  if (exists && S_ISDIR(status.st_mode)) stopCannotCreate(name, EISDIR);
   // The name may have been pointed at the input while the question waited.
-  if (exists && sameFile(identityOf(status), files.inputIdentity))
-    stopAsTheInputFile(options.sceneName, console);
-  if (!openOutputFile(options.sceneName, target, exists ? &status : nullptr, files.scene))
-    stopCannotCreate(options.sceneName, errno);
-  if (!files.scene.temporary.empty()) return;
+  if (exists && sameFile(identityOf(status), files.inputIdentity)) stopAsTheInputFile(name, console);
+  if (!openOutputFile(name, target, exists ? &status : nullptr, file)) stopCannotCreate(name, errno);
+  if (!file.temporary.empty()) return;
   // Written in place: only now, after the check on the open file itself, is it emptied.
   struct stat opened{};
-  if (::fstat(files.scene.fd, &opened) == 0 &&
-      sameFile(identityOf(opened), files.inputIdentity))
-    stopAsTheInputFile(options.sceneName, console);
-  if (S_ISREG(opened.st_mode) && ::ftruncate(files.scene.fd, 0) != 0)
-    stopCannotCreate(options.sceneName, errno);
+  if (::fstat(file.fd, &opened) == 0 && sameFile(identityOf(opened), files.inputIdentity))
+    stopAsTheInputFile(name, console);
+  if (S_ISREG(opened.st_mode) && ::ftruncate(file.fd, 0) != 0) stopCannotCreate(name, errno);
+}
+
+// The preview and the scene file it includes must be two files.
+bool sameOutput(const std::string& preview, const std::string& scene) {
+  const std::string previewTarget = followLinks(preview);
+  const std::string sceneTarget = followLinks(scene);
+  return previewTarget == sceneTarget ||
+         sameFile(identityOfName(previewTarget), identityOfName(sceneTarget));
 }
 
 }  // namespace
@@ -148,19 +155,52 @@ bool openRunFiles(const RunOptions& options, TextSink& console, int keyboardFd, 
     sceneSink = fileSink("standard output", STDOUT_FILENO);
     return true;
   }
-  if (fileExists(options.sceneName) && !options.replaceWithoutAsking && !askBeforeReplacing(options, console, keyboardFd))
+  if (options.writePreview) {
+    if (sameFile(identityOfName(options.previewName), files.inputIdentity))
+      stopAsTheInputFile(options.previewName, console);
+    if (sameOutput(options.previewName, options.sceneName)) {
+      writeLine(console, "File " + options.previewName + " is the output file.");
+      throw RunStop{kExitFailure, ""};
+    }
+  }
+  if (fileExists(options.sceneName) && !options.replaceWithoutAsking &&
+      !askBeforeReplacing(options.sceneName, options, console, keyboardFd))
     return false;
-  openSceneFile(options, console, files);
+  if (options.writePreview && fileExists(options.previewName) && !options.replaceWithoutAsking &&
+      !askBeforeReplacing(options.previewName, options, console, keyboardFd))
+    return false;
+  openNamedOutput(options.sceneName, console, files, files.scene);
+  if (options.writePreview) openNamedOutput(options.previewName, console, files, files.preview);
   sceneSink = fileSink(options.sceneName, files.scene.fd);
   return true;
 }
 
-void replaceSceneFile(RunFiles& files) {
-  if (files.scene.temporary.empty()) return;
-  if (sameFile(identityOfName(files.scene.target), files.inputIdentity))
-    throw RunStop{kExitFailure, "arcweave: " + files.scene.name +
-                                    " left unchanged: it has become the input file"};
-  if (!replaceTarget(files.scene))
-    throw RunStop{kExitFailure, "arcweave: cannot write " + files.scene.name + ": " +
-                                    reason(errno)};
+namespace {
+
+void replaceOutput(const RunFiles& files, OutputFile& file) {
+  if (file.temporary.empty()) return;
+  if (sameFile(identityOfName(file.target), files.inputIdentity))
+    throw RunStop{kExitFailure,
+                  "arcweave: " + file.name + " left unchanged: it has become the input file"};
+  if (!replaceTarget(file))
+    throw RunStop{kExitFailure, "arcweave: cannot write " + file.name + ": " + reason(errno)};
+}
+
+}  // namespace
+
+void replaceOutputFiles(RunFiles& files) {
+  replaceOutput(files, files.scene);
+  replaceOutput(files, files.preview);
+}
+
+std::string absoluteSceneName(const RunOptions& options) {
+  const std::string& name = options.sceneName;
+  if (!name.empty() && name[0] == '/') return name;
+  const std::size_t slash = name.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash);
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (!real) return name;
+  std::string path = real;
+  std::free(real);
+  return path + "/" + (slash == std::string::npos ? name : name.substr(slash + 1));
 }

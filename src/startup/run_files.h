@@ -22,7 +22,8 @@ struct FileIdentity {
 struct RunFiles {
   InputFile input;
   FileIdentity inputIdentity;
-  OutputFile scene;  // a temporary file until the run has ended normally
+  OutputFile scene;    // a temporary file until the run has ended normally
+  OutputFile preview;  // with -s, the same
 };
 
 // True when the name names an existing file that is not a folder, whatever
@@ -38,6 +39,11 @@ bool fileExists(const std::string& name);
 bool openRunFiles(const RunOptions& options, TextSink& console, int keyboardFd, RunFiles& files,
                   TextSink& sceneSink);
 
-// Once the scene file is complete and closed: it takes the place of the named
-// file. Throws a RunStop when it cannot, leaving the named file as it was.
-void replaceSceneFile(RunFiles& files);
+// Once the scene file (and with -s the preview) is complete and closed: each
+// takes the place of its named file. Throws a RunStop when it cannot,
+// leaving the named file as it was.
+void replaceOutputFiles(RunFiles& files);
+
+// The scene file's name as the preview includes it: its absolute path, so
+// that the preview renders from whatever folder POV-Ray runs in.
+std::string absoluteSceneName(const RunOptions& options);

@@ -21,9 +21,9 @@
 //            the case; a file may not be both in the case and in its table.
 //            shared/README.md says what each shared file holds.
 //
-// In args, console and stderr, "@folder" stands for the absolute path of the
-// folder the run takes place in, for cases that name their files by
-// absolute paths.
+// In args, console, stderr and the expect/ files, "@folder" stands for the
+// absolute path of the folder the run takes place in, for cases that name
+// their files by absolute paths.
 //
 // In console and stderr, a line that is exactly "@usage" stands for the usage
 // text, the bytes of tests/e2e/shared/usage.txt (the unit tests read that
@@ -115,6 +115,7 @@ void placeIn(Case& run, const fs::path& folder) {
   for (std::string& arg : run.args) replaceAll(arg, "@folder", folder.string());
   replaceAll(run.console, "@folder", folder.string());
   if (run.errors) replaceAll(*run.errors, "@folder", folder.string());
+  for (auto& [name, bytes] : run.expect) replaceAll(bytes, "@folder", folder.string());
 }
 
 Case readCase(const fs::path& dir) {

@@ -222,7 +222,7 @@ TEST_F(RunFilesTest, ANewSceneFileAppearsOnlyWhenItIsComplete) {
   EXPECT_FALSE(fs::exists(dir / "path.inc"));
   writeLine(opened.sceneSink, "the scene");
   closeText(opened.sceneSink);
-  replaceSceneFile(*opened.files);
+  replaceOutputFiles(*opened.files);
   EXPECT_EQ(readAll(dir / "path.inc"), "the scene\r\n");
   EXPECT_EQ(namesIn(dir), std::vector<std::string>{"path.inc"});
   const mode_t mask = ::umask(0);
@@ -252,7 +252,7 @@ TEST_F(RunFilesTest, AReplacedFileKeepsItsPermissionsAndALinkKeepsPointingAtIt) 
   EXPECT_EQ(opened.console, "") << "-f asks nothing";
   writeLine(opened.sceneSink, "the scene");
   closeText(opened.sceneSink);
-  replaceSceneFile(*opened.files);
+  replaceOutputFiles(*opened.files);
   EXPECT_TRUE(fs::is_symlink(dir / "path.inc"));
   EXPECT_EQ(readAll(dir / "scenes" / "real.inc"), "the scene\r\n");
   EXPECT_EQ(fs::status(dir / "scenes" / "real.inc").permissions(), static_cast<fs::perms>(0640));
