@@ -551,4 +551,43 @@ TEST(ArcBox, KeptTubeLiesInItsBoxWidenedByItsMargin) {
       3);
 }
 
+// Inputs on which the box misses part of the kept arc today. Each written angle turns the
+// circle by up to 9e-9 radians, which moves it by that much times its distance from the origin,
+// and the written planes then cut it off the circle points nearest the end points, where the
+// box's arc ends, by about the square of that over the radius: beyond the margin for circles
+// of radius 1 some 10^5 from the origin, or of radius 10^-3 some 10^4 from it.
+TEST(ArcBox, DISABLED_KeptTubeLiesInItsBoxFarFromTheOrigin) {
+  struct Case {
+    const char* what;
+    RunForm form;
+    const char* input;
+  };
+  const Case cases[] = {
+      {"a curve through three points some 10^6 from the origin", {false, false, "0.05"},
+       "1000000.000000 -1500000.000000 1000000.000000\r\n"
+       "999998.951859 -1499999.823083 999999.479821\r\n"
+       "999999.367539 -1499999.320202 999997.741936\r\n"},
+      {"a tiny arc from a tangent some 10^4 from the origin", {true, false, "0.0002"},
+       "12345.678244 -23456.789584 9876.543701\r\n"
+       "12345.678901 -23456.789012 9876.543210\r\n"
+       "12345.679415 -23456.788882 9876.542699\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Coverage seen;
+    checkTightScene(c.form, c.input, seen);
+  }
+  checkFamilies(
+      {
+          {"curved random walks some 10^6 from the origin", true, 2, {1e6L, -1.5e6L, 1e6L}, 0,
+           0, 0, {false, false, "0.05"}, true, 0},
+          {"curved random walks some 2 * 10^5 from the origin", true, 2,
+           {2e5L, -1.5e5L, 1e5L}, 0, 0, 0, {false, false, "0.05"}, true, 0},
+          // With a tube this thin, on some arcs the tube itself leaves the box as well.
+          {"tiny coils far from the origin, -t", false, 1e-3L, kFar, 0.6L, 0.9L, 0.05L,
+           {true, false, "0.0002"}, false, 0},
+      },
+      3);
+}
+
 }  // namespace
