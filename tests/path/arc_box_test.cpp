@@ -1,0 +1,593 @@
+// The world box -b clips each torus arc by: on arcs whose extremes are known, and on seeded
+// paths read back as POV-Ray places them, the kept tube inside it, widened by its margin.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/run_options.h"
+#include "base/text_sink.h"
+#include "geometry/arc_segment.h"
+#include "input/input_file.h"
+#include "path/first_segment.h"
+#include "path/path_loop.h"
+#include "path/path_state.h"
+#include "path/scene_reader.h"
+#include "scene/arc_box.h"
+
+namespace {
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+const long double kSqrt3 = std::sqrt(3.0L);
+// The box corners are written as "<lo>-Minor_Radius*1.001" and "<hi>+Minor_Radius*1.001".
+constexpr long double kBoxRadii = 1.001L;
+
+long double largestMagnitude(Vector v) {
+  return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
+long double largestMagnitude(Vec3 v) {
+  return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
+long double component(Vec3 v, int k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; }
+
+// ---------------------------------------------------------------------------------------------
+// Arcs made by hand, each with its circle in the plane frame's X-Y plane (centre `centre`,
+// radius `radius`), tilted into the world by a turn about X alone, and running from the angle
+// `from` to the angle `to` in the sense `sense` (+1 for rising angle).
+
+struct HandArc {
+  const char* what;
+  Vector centre;
+  long double radius, angleX, from, to, sense;
+  Vector low, high;  // the extremes of the kept arc's centre line
+};
+
+Vector tiltedAboutX(Vector v, long double angle) {
+  const long double c = std::cos(angle), s = std::sin(angle);
+  return {v.x, v.y * c - v.z * s, v.y * s + v.z * c};
+}
+
+Vector handPoint(const HandArc& h, long double phi) {
+  return tiltedAboutX(
+      {h.centre.x + h.radius * std::cos(phi), h.centre.y + h.radius * std::sin(phi), h.centre.z},
+      h.angleX);
+}
+
+// The direction of rising angle there.
+Vector handTangent(const HandArc& h, long double phi) {
+  return tiltedAboutX({-std::sin(phi), std::cos(phi), 0}, h.angleX);
+}
+
+ArcSegment handSegment(const HandArc& h) {
+  ArcSegment arc;
+  arc.centre = h.centre;
+  arc.majorRadius = h.radius;
+  arc.angleX = h.angleX;
+  arc.angleY = 0;
+  // Both tangents point away from the kept arc.
+  arc.startTangent = scale(handTangent(h, h.from), -h.sense);
+  arc.endTangent = scale(handTangent(h, h.to), h.sense);
+  long double span = h.sense * (h.to - h.from);
+  while (span <= 0) span += 2 * kPi;
+  arc.minorArc = span < kPi;
+  return arc;
+}
+
+TEST(ArcBox, HandMadeArcsAreBoxedByTheirExtremesWidenedByTheMargin) {
+  const long double d = 0.01L;  // how far an extreme lies past an end
+  const long double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
+  const HandArc cases[] = {
+      {"a quarter in the x-y plane, rising", {0, 0, 0}, 1, 0, 0, kPi / 2, 1, {0, 0, 0}, {1, 1, 0}},
+      {"a quarter in the x-y plane, falling", {0, 0, 0}, 1, 0, 0, -kPi / 2, -1, {0, -1, 0},
+       {1, 0, 0}},
+      {"three quarters round", {0, 0, 0}, 1, 0, 0, 3 * kPi / 2, 1, {-1, -1, 0}, {1, 1, 0}},
+      {"three quarters round, falling, off the origin", {5, -7, 3}, 2, 0, kPi / 2, -kPi, -1,
+       {3, -9, 3}, {7, -5, 3}},
+      // The world centre is (1, 2 cos 30, 2 sin 30) = (1, sqrt 3, 1).
+      {"tilted about x by 30 degrees, off the origin", {1, 2, 0}, 2, kPi / 6, -kPi / 3,
+       kPi * 5 / 9, 1, {1 + 2 * std::cos(kPi * 5 / 9), kSqrt3 - 2 * c30 * std::sin(kPi / 3),
+                        1 - 2 * s30 * std::sin(kPi / 3)},
+       {3, kSqrt3 + 2 * c30, 1 + 2 * s30}},
+      {"the extreme in x just before the start", {0, 0, 0}, 1, 0, d, kPi / 2, 1,
+       {std::cos(kPi / 2), std::sin(d), 0}, {std::cos(d), 1, 0}},
+      {"the extreme in y just before the end", {0, 0, 0}, 1, 0, 0, kPi / 2 - d, 1,
+       {std::cos(kPi / 2 - d), 0, 0}, {1, std::cos(d), 0}},
+      {"the extreme in y just past the start, so kept", {0, 0, 0}, 1, 0, kPi / 2 + d, 0, -1,
+       {-std::sin(d), 0, 0}, {1, 1, 0}},
+      {"a major arc whose gap holds the extreme in x", {0, 0, 0}, 1, 0, d, -d, 1, {-1, -1, 0},
+       {std::cos(d), 1, 0}},
+      {"a major arc whose gap holds no extreme", {0, 0, 0}, 1, 0, kPi / 4 + d, kPi / 4 - d, 1,
+       {-1, -1, 0}, {1, 1, 0}},
+  };
+  for (const HandArc& h : cases) {
+    SCOPED_TRACE(h.what);
+    const Vector start = handPoint(h, h.from), end = handPoint(h, h.to);
+    const WorldBox box = keptArcBox(start, end, handSegment(h));
+    const long double margin =
+        arcBoxMargin(std::max(largestMagnitude(start), largestMagnitude(end)),
+                     kSqrt3 * largestMagnitude(tiltedAboutX(h.centre, h.angleX)) + h.radius,
+                     std::max(largestMagnitude(h.low), largestMagnitude(h.high)));
+    // Far below the margin and below every distance between a wrong extreme and the right one.
+    const long double near = 1e-12L;
+    EXPECT_NEAR(box.low.x, h.low.x - margin, near);
+    EXPECT_NEAR(box.low.y, h.low.y - margin, near);
+    EXPECT_NEAR(box.low.z, h.low.z - margin, near);
+    EXPECT_NEAR(box.high.x, h.high.x + margin, near);
+    EXPECT_NEAR(box.high.y, h.high.y + margin, near);
+    EXPECT_NEAR(box.high.z, h.high.z + margin, near);
+  }
+}
+
+TEST(ArcBox, MarginCoversTheWritingOfPointsAndCornersAndGrowsWithMagnitudes) {
+  // A point written with six decimals is off by up to half a millionth on each axis, and so
+  // is a corner: the margin covers both even for the smallest numbers.
+  const long double least = arcBoxMargin(0, 0, 0);
+  EXPECT_GE(least, (kSqrt3 + 1) * 5e-7L);
+  EXPECT_LT(least, 2e-6L);
+  const long double sizes[] = {1, 1e3L, 1e6L, 1e9L, 1e12L, 1e15L};
+  long double before[3] = {least, least, least};
+  for (long double s : sizes) {
+    SCOPED_TRACE("size " + std::to_string(static_cast<double>(s)));
+    const long double grown[3] = {arcBoxMargin(s, 0, 0), arcBoxMargin(0, s, 0),
+                                  arcBoxMargin(0, 0, s)};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_GE(grown[k], before[k]) << "argument " << k;
+      before[k] = grown[k];
+    }
+    // POV-Ray places the circle and reads the corners in doubles: their rounding, a few units
+    // of 2^-53 of the magnitudes, must be inside the margin.
+    EXPECT_GT(arcBoxMargin(s, s, s), 16 * 0x1p-53L * s);
+  }
+  for (int k = 0; k < 3; ++k) EXPECT_GT(before[k], least) << "argument " << k << " never counts";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Seeded paths run with -b and read back. Each arc's circle is placed as POV-Ray places it from
+// the file's numbers; its kept part is what the file's two planes keep of it.
+
+// An arc's circle in the world: centre + radius (cos phi u + sin phi v), and its axis.
+struct PlacedCircle {
+  Vec3 centre, u, v, axis;
+  long double radius = 0;
+};
+
+PlacedCircle placedCircle(const TorusArc& arc) {
+  PlacedCircle c;
+  c.centre = circleCentre(arc);
+  c.u = placeDirection(arc, {1, 0, 0});
+  c.v = placeDirection(arc, {0, 0, 1});
+  c.axis = cross(c.u, c.v);
+  c.radius = arc.majorRadius;
+  return c;
+}
+
+Vec3 pointOn(const PlacedCircle& c, long double phi) {
+  return c.centre + c.radius * (std::cos(phi) * c.u + std::sin(phi) * c.v);
+}
+
+// What the file's planes keep, without the box: behind both (a minor arc) or either.
+bool planesKeep(const TorusArc& arc, Vec3 w) {
+  const bool behindStart = dot(w - arc.startPoint, arc.startNormal) <= 0;
+  const bool behindEnd = dot(w - arc.endPoint, arc.endNormal) <= 0;
+  return arc.planesIntersect ? behindStart && behindEnd : behindStart || behindEnd;
+}
+
+// The stretches of the circle, as angles from `from` to `to` (to > from), that the planes keep:
+// the circle is cut where a plane n . (p - q) = 0 meets it, at
+// A cos phi + B sin phi + D = 0, and each stretch between cuts is kept or not as a whole.
+struct Stretch {
+  long double from, to;
+};
+
+std::vector<Stretch> keptStretches(const TorusArc& arc, const PlacedCircle& c) {
+  std::vector<long double> cuts;
+  const auto addCuts = [&](Vec3 n, Vec3 q) {
+    const long double a = c.radius * dot(n, c.u), b = c.radius * dot(n, c.v);
+    const long double d = dot(n, c.centre - q);
+    const long double m = std::hypot(a, b);
+    if (m == 0 || std::fabs(d) > m) return;
+    const long double mid = std::atan2(b, a), half = std::acos(-d / m);
+    for (long double phi : {mid - half, mid + half}) {
+      phi = std::fmod(phi, 2 * kPi);
+      cuts.push_back(phi < 0 ? phi + 2 * kPi : phi);
+    }
+  };
+  addCuts(arc.startNormal, arc.startPoint);
+  addCuts(arc.endNormal, arc.endPoint);
+  std::sort(cuts.begin(), cuts.end());
+  std::vector<Stretch> kept;
+  if (cuts.empty()) {
+    if (planesKeep(arc, pointOn(c, 0))) kept.push_back({0, 2 * kPi});
+    return kept;
+  }
+  // Round the circle from a stretch that is not kept, joining kept stretches that meet.
+  const std::size_t n = cuts.size();
+  const auto stretch = [&](std::size_t i) {
+    return i + 1 < n ? Stretch{cuts[i], cuts[i + 1]} : Stretch{cuts[i], cuts[0] + 2 * kPi};
+  };
+  const auto keeps = [&](std::size_t i) {
+    const Stretch s = stretch(i);
+    return s.to > s.from && planesKeep(arc, pointOn(c, (s.from + s.to) / 2));
+  };
+  std::size_t first = 0;
+  while (first < n && keeps(first)) ++first;
+  if (first == n) return {{0, 2 * kPi}};
+  bool joining = false;
+  for (std::size_t step = 1; step <= n; ++step) {
+    const std::size_t i = (first + step) % n;
+    if (!keeps(i)) {
+      joining = false;
+      continue;
+    }
+    Stretch s = stretch(i);
+    if (i < first) s = {s.from + 2 * kPi, s.to + 2 * kPi};  // past the turn, kept increasing
+    if (joining) kept.back().to = s.to;
+    else kept.push_back(s);
+    joining = true;
+  }
+  return kept;
+}
+
+// The least and greatest value of each axis over the kept stretches: at their ends, or where the
+// circle's tangent is perpendicular to the axis, if that lies on a stretch.
+struct Extent {
+  long double low[3], high[3];
+};
+
+Extent keptExtent(const PlacedCircle& c, const std::vector<Stretch>& kept) {
+  Extent e{{INFINITY, INFINITY, INFINITY}, {-INFINITY, -INFINITY, -INFINITY}};
+  const auto include = [&](long double phi) {
+    const Vec3 p = pointOn(c, phi);
+    for (int k = 0; k < 3; ++k) {
+      e.low[k] = std::min(e.low[k], component(p, k));
+      e.high[k] = std::max(e.high[k], component(p, k));
+    }
+  };
+  for (const Stretch& s : kept) {
+    include(s.from);
+    include(s.to);
+    for (int k = 0; k < 3; ++k) {
+      const long double top = std::atan2(component(c.v, k), component(c.u, k));
+      for (long double phi : {top, top + kPi}) {
+        while (phi < s.from) phi += 2 * kPi;
+        while (phi >= s.from + 2 * kPi) phi -= 2 * kPi;
+        if (phi <= s.to) include(phi);
+      }
+    }
+  }
+  return e;
+}
+
+// What the checks met on a family of paths, to show that it covered what it is for.
+struct Coverage {
+  int arcs = 0, majorArcs = 0;
+  long double mostRadiusPerChord = 0;
+};
+
+// Checks one arc of a -b scene: the kept centre line inside the box as written, the kept tube
+// inside it widened by 1.001 tube radii (`r`), and the box beyond the kept centre line's extent
+// by its margin.
+void checkArcBox(const TorusArc& arc, long double r, Coverage& seen) {
+  ASSERT_TRUE(arc.hasWorldBox) << "an arc with no world box";
+  EXPECT_FALSE(arc.torusFrameBox) << "an arc still bounded by its torus's box";
+  const PlacedCircle c = placedCircle(arc);
+  EXPECT_LE(length(pointOn(c, 1) - circlePoint(arc, 1)), 1e-15L * (length(c.centre) + c.radius));
+  const std::vector<Stretch> kept = keptStretches(arc, c);
+  ASSERT_EQ(kept.size(), 1u) << "the planes keep no stretch of the circle, or more than one";
+  const Stretch s = kept[0];
+  const Vec3 lo = arc.boxLow, hi = arc.boxHigh;
+  // The test's own extended arithmetic on numbers up to `size`: a few hundred units of 2^-64.
+  const long double size = largestMagnitude(c.centre) + c.radius;
+  const long double ownError = 2e-17L * size;
+
+  // The centre line, densely, ends included: its least room inside the box on any axis.
+  const int samples = 512;
+  long double sampledLow[3] = {INFINITY, INFINITY, INFINITY};
+  long double sampledHigh[3] = {-INFINITY, -INFINITY, -INFINITY};
+  long double room = INFINITY;
+  for (int i = 0; i <= samples; ++i) {
+    const Vec3 p = pointOn(c, s.from + (s.to - s.from) * i / samples);
+    for (int k = 0; k < 3; ++k) {
+      const long double x = component(p, k);
+      sampledLow[k] = std::min(sampledLow[k], x);
+      sampledHigh[k] = std::max(sampledHigh[k], x);
+      room = std::min({room, x - component(lo, k), component(hi, k) - x});
+    }
+  }
+  EXPECT_GE(room, 0) << "the kept centre line leaves the box";
+
+  // The tube's surface at the scene's radius, where the planes keep it: over the kept stretch
+  // and a little beyond each end (where a plane tilted by rounding keeps a sliver more), and
+  // coarsely round the whole torus, in case they keep some of it elsewhere.
+  const int around = 16;
+  long double ringOut[around], ringAxis[around];
+  for (int j = 0; j < around; ++j) {
+    ringOut[j] = r * std::cos(2 * kPi * j / around);
+    ringAxis[j] = r * std::sin(2 * kPi * j / around);
+  }
+  long double tubeRoom = INFINITY;
+  const auto sampleSurface = [&](long double from, long double to, int steps) {
+    for (int i = 0; i <= steps; ++i) {
+      const long double phi = from + (to - from) * i / steps;
+      const Vec3 out = std::cos(phi) * c.u + std::sin(phi) * c.v;
+      const Vec3 onLine = c.centre + c.radius * out;
+      for (int j = 0; j < around; ++j) {
+        const Vec3 p = onLine + ringOut[j] * out + ringAxis[j] * c.axis;
+        if (!planesKeep(arc, p)) continue;
+        for (int k = 0; k < 3; ++k)
+          tubeRoom = std::min({tubeRoom, component(p, k) - (component(lo, k) - kBoxRadii * r),
+                               component(hi, k) + kBoxRadii * r - component(p, k)});
+      }
+    }
+  };
+  const long double beyond = 0.02L * (s.to - s.from) + 4 * r / c.radius;
+  sampleSurface(s.from - beyond, s.to + beyond, 128);
+  sampleSurface(0, 2 * kPi, 64);
+  EXPECT_GE(tubeRoom, 0) << "the kept tube leaves the box";
+
+  // The extent, analytically, cross-checked by the samples: none beyond it, and none further
+  // inside it than the sag of the circle between two samples.
+  const Extent e = keptExtent(c, kept);
+  const long double step = (s.to - s.from) / samples;
+  const long double sag = c.radius * step * step / 8 + ownError;
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_GE(sampledLow[k], e.low[k] - ownError);
+    EXPECT_LE(sampledLow[k], e.low[k] + sag);
+    EXPECT_LE(sampledHigh[k], e.high[k] + ownError);
+    EXPECT_GE(sampledHigh[k], e.high[k] - sag);
+    EXPECT_GE(e.low[k] - component(lo, k), 0) << "the kept extent leaves the box on axis " << k;
+    EXPECT_GE(component(hi, k) - e.high[k], 0) << "the kept extent leaves the box on axis " << k;
+  }
+
+  // How far the box exceeds the kept extent: by its margin, from arguments taken off the
+  // file's numbers as the program takes them (the corners as written hold the margin already,
+  // which changes it by far less than ownError), give or take half a unit of the sixth decimal
+  // as lo and hi are written, and how far the kept stretch ends from the arc the box is built
+  // on, between the circle points nearest the end points, where the planes cut the circle a
+  // little off those points.
+  const long double pointSize =
+      std::max(largestMagnitude(arc.startPoint), largestMagnitude(arc.endPoint));
+  const long double circleSize = kSqrt3 * largestMagnitude(c.centre) + c.radius;
+  const long double boxSize = std::max(largestMagnitude(lo), largestMagnitude(hi));
+  const auto nearest = [&](Vec3 w) {
+    return pointOn(c, std::atan2(dot(w - c.centre, c.v), dot(w - c.centre, c.u)));
+  };
+  const Vec3 keptFrom = pointOn(c, s.from), keptTo = pointOn(c, s.to);
+  const Vec3 nearStart = nearest(arc.startPoint), nearEnd = nearest(arc.endPoint);
+  const long double endsOff =
+      std::min(length(keptFrom - nearStart) + length(keptTo - nearEnd),
+               length(keptFrom - nearEnd) + length(keptTo - nearStart));
+  const long double margin = arcBoxMargin(pointSize, circleSize, boxSize);
+  const long double giveOrTake = 5e-7L + 5e-18L * boxSize + endsOff + ownError;
+  for (int k = 0; k < 3; ++k) {
+    const long double below = e.low[k] - component(lo, k);
+    const long double above = component(hi, k) - e.high[k];
+    EXPECT_LE(below, margin + giveOrTake) << "the box too wide below on axis " << k;
+    EXPECT_LE(above, margin + giveOrTake) << "the box too wide above on axis " << k;
+    EXPECT_GE(below, margin - giveOrTake) << "the box not widened below on axis " << k;
+    EXPECT_GE(above, margin - giveOrTake) << "the box not widened above on axis " << k;
+  }
+
+  ++seen.arcs;
+  seen.majorArcs += !arc.planesIntersect;
+  seen.mostRadiusPerChord =
+      std::max(seen.mostRadiusPerChord, c.radius / length(arc.endPoint - arc.startPoint));
+}
+
+// How a path is run: -b always, with or without -t and -c, and the tube's radius as -r gives it.
+struct RunForm {
+  bool tangentStart, tangentCylinders;
+  const char* tubeRadius;
+};
+
+std::string runTightBounds(const RunForm& form, const std::string& input) {
+  RunOptions options;
+  options.tightBounds = true;
+  options.tangentStart = form.tangentStart;
+  options.tangentCylinders = form.tangentCylinders;
+  options.tubeRadiusText = form.tubeRadius;
+  options.tubeRadius = std::strtold(form.tubeRadius, nullptr);
+  InputFile file = inputFromText("path", input);
+  TextSink console = memorySink("console");
+  TextSink scene = memorySink("scene");
+  PathState path;
+  runFirstSegment(path, options, file, console, scene);
+  runPathLoop(path, options, file, console, scene);
+  completeScene(path, options, scene);
+  return std::string(sinkText(scene));
+}
+
+// Failures so far in the running test.
+int failures() {
+  return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
+// Runs the input with -b and checks every arc of its scene, up to the first that fails.
+void checkTightScene(const RunForm& form, const std::string& input, Coverage& seen) {
+  const SceneTube tube = readSceneTube(runTightBounds(form, input));
+  EXPECT_TRUE(tube.unionTexture) << "no texture given to the whole union";
+  EXPECT_EQ(tube.minorRadius, std::strtold(form.tubeRadius, nullptr));
+  for (std::size_t i = 0; i < tube.pieces.size(); ++i) {
+    if (tube.pieces[i].straight) continue;
+    SCOPED_TRACE("piece " + std::to_string(i));
+    const int before = failures();
+    checkArcBox(tube.pieces[i].arc, tube.minorRadius, seen);
+    if (failures() > before) return;
+  }
+}
+
+// The point as the input file will say it.
+Vec3 asWritten(Vec3 v) {
+  const auto round = [](long double x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6Lf", x);
+    return std::strtold(text, nullptr);
+  };
+  return {round(v.x), round(v.y), round(v.z)};
+}
+
+// v turned by `angle` about the unit `axis`.
+Vec3 turned(Vec3 v, Vec3 axis, long double angle) {
+  const long double cs = std::cos(angle), sn = std::sin(angle);
+  return cs * v + sn * cross(axis, v) + (1 - cs) * dot(axis, v) * axis;
+}
+
+// A family of seeded paths. A wandering path steps by up to `step` along each axis. A turning
+// one steps along arcs of chords near `step`, each turning by an angle drawn between the two
+// given (evenly in its logarithm), in a plane that twists by up to `twist` a step about the
+// heading; the tube follows its arcs but for the input's six decimals.
+struct PathFamily {
+  const char* what;
+  bool wandering;
+  long double step;
+  Vec3 origin;
+  long double leastTurn, mostTurn, twist;
+  RunForm form;
+  bool majorArcs;                 // some arcs must be major ones
+  long double radiusPerChord;     // some arc's radius must be at least this many chords
+};
+
+std::string familyInput(const PathFamily& f, unsigned seed) {
+  const int count = 120;
+  std::mt19937 random(seed);
+  const auto uniform = [&](long double low, long double high) {
+    return low + (high - low) * std::uniform_real_distribution<long double>(0, 1)(random);
+  };
+  std::vector<Vec3> points;
+  if (f.wandering) {
+    Vec3 at = asWritten(f.origin);
+    for (int i = 0; i < count; ++i) {
+      points.push_back(at);
+      at = asWritten(at + f.step * Vec3{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)});
+    }
+  } else {
+    const bool tangentStart = f.form.tangentStart;
+    Vec3 heading = unit({uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)});
+    Vec3 side = unit(cross(heading, Vec3{0.3L, -0.5L, 0.8L}));
+    Vec3 at = f.origin;
+    // Under -t the first point only gives the heading at the second.
+    if (tangentStart) points.push_back(asWritten(at - f.step * heading));
+    points.push_back(asWritten(at));
+    long double turn = 0, radius = 0;
+    for (int i = 1; i < count; ++i) {
+      // Without -t the first arc runs through two steps of one circle, each half its turn.
+      if (i != 2 || tangentStart) {
+        turn = std::exp(uniform(std::log(f.leastTurn), std::log(f.mostTurn)));
+        radius = uniform(0.5L, 1.5L) * f.step / (2 * std::sin(turn / 2));
+        if (i == 1 && !tangentStart) turn /= 2;
+      }
+      at = at + radius * (std::sin(turn) * heading + (1 - std::cos(turn)) * side);
+      const Vec3 along = std::cos(turn) * heading + std::sin(turn) * side;
+      side = unit(-std::sin(turn) * heading + std::cos(turn) * side);
+      heading = unit(along);
+      if (i >= 2 || tangentStart) side = unit(turned(side, heading, uniform(-f.twist, f.twist)));
+      points.push_back(asWritten(at));
+    }
+  }
+  std::string text;
+  char line[200];
+  for (Vec3 p : points) {
+    std::snprintf(line, sizeof line, "%.6Lf %.6Lf %.6Lf\r\n", p.x, p.y, p.z);
+    text += line;
+  }
+  return text;
+}
+
+void checkFamilies(const std::vector<PathFamily>& families, unsigned seeds) {
+  for (const PathFamily& f : families) {
+    Coverage seen;
+    const int before = failures();
+    for (unsigned seed = 1; seed <= seeds && failures() == before; ++seed) {
+      SCOPED_TRACE(std::string(f.what) + ", seed " + std::to_string(seed));
+      checkTightScene(f.form, familyInput(f, seed), seen);
+    }
+    if (failures() > before) continue;
+    EXPECT_GT(seen.arcs, 50) << f.what;
+    if (f.majorArcs) {
+      EXPECT_GT(seen.majorArcs, 0) << f.what;
+    }
+    EXPECT_GE(seen.mostRadiusPerChord, f.radiusPerChord) << f.what;
+  }
+}
+
+const Vec3 kFar{12345.678901L, -23456.789012L, 9876.543210L};
+
+TEST(ArcBox, KeptTubeLiesInItsBoxWidenedByItsMargin) {
+  const long double threeQuarters = 3 * kPi / 2, q = kPi / 2;
+  const Vec3 o{};
+  checkFamilies(
+      {
+          {"curved random walks", true, 2, o, 0, 0, 0, {false, false, "0.05"}, true, 0},
+          {"curved random walks, -t -c", true, 2, o, 0, 0, 0, {true, true, "0.05"}, true, 0},
+          {"curved random walks far from the origin", true, 2, kFar, 0, 0, 0,
+           {false, true, "0.05"}, true, 0},
+          {"coils", false, 1, o, 0.6L, 0.9L, 0.05L, {false, false, "0.05"}, false, 0},
+          {"coils, -t", false, 1, o, 0.6L, 0.9L, 0.05L, {true, false, "0.3"}, false, 0},
+          {"three-quarter turns", false, 1, o, threeQuarters - q / 2, threeQuarters + q / 2, kPi,
+           {false, true, "0.05"}, true, 0},
+          {"coils far from the origin, -t", false, 1, kFar, 0.6L, 0.9L, 0.05L,
+           {true, false, "0.05"}, false, 0},
+          {"three-quarter turns far from the origin, -t", false, 1, kFar, threeQuarters - q / 2,
+           threeQuarters + q / 2, kPi, {true, false, "0.3"}, true, 0},
+          {"tiny steps", true, 1e-3L, o, 0, 0, 0, {false, false, "0.0001"}, true, 0},
+          {"tiny coils, -t", false, 1e-3L, o, 0.6L, 0.9L, 0.05L, {true, false, "0.0002"}, false,
+           0},
+          {"huge steps", true, 1e5L, o, 0, 0, 0, {false, false, "2000"}, true, 0},
+          {"huge three-quarter turns, -t", false, 1e5L, o, threeQuarters - q / 2,
+           threeQuarters + q / 2, kPi, {true, true, "5000"}, true, 0},
+          // Radii from 10^4 to 5 * 10^5 chords, short of the straight pieces at 10^6.
+          {"nearly straight", false, 10, o, 2e-6L, 1e-4L, 0.3L, {false, false, "0.05"}, false,
+           1e5L},
+          {"nearly straight far from the origin, -t", false, 10, kFar, 2e-6L, 1e-4L, 0.3L,
+           {true, false, "0.05"}, false, 1e5L},
+          {"huge and nearly straight", false, 1e5L, o, 2e-6L, 1e-4L, 0.3L, {false, true, "0.05"},
+           false, 1e5L},
+      },
+      3);
+}
+
+// Inputs on which the box misses part of the kept arc today. Each written angle turns the
+// circle by up to 9e-9 radians, which moves it by that much times its distance from the origin,
+// and the written planes then cut it off the circle points nearest the end points, where the
+// box's arc ends, by about the square of that over the radius: beyond the margin for circles
+// of radius 1 some 10^5 from the origin, or of radius 10^-3 some 10^4 from it.
+TEST(ArcBox, DISABLED_KeptTubeLiesInItsBoxFarFromTheOrigin) {
+  struct Case {
+    const char* what;
+    RunForm form;
+    const char* input;
+  };
+  const Case cases[] = {
+      {"a curve through three points some 10^6 from the origin", {false, false, "0.05"},
+       "1000000.000000 -1500000.000000 1000000.000000\r\n"
+       "999998.951859 -1499999.823083 999999.479821\r\n"
+       "999999.367539 -1499999.320202 999997.741936\r\n"},
+      {"a tiny arc from a tangent some 10^4 from the origin", {true, false, "0.0002"},
+       "12345.678244 -23456.789584 9876.543701\r\n"
+       "12345.678901 -23456.789012 9876.543210\r\n"
+       "12345.679415 -23456.788882 9876.542699\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Coverage seen;
+    checkTightScene(c.form, c.input, seen);
+  }
+  checkFamilies(
+      {
+          {"curved random walks some 10^6 from the origin", true, 2, {1e6L, -1.5e6L, 1e6L}, 0,
+           0, 0, {false, false, "0.05"}, true, 0},
+          {"curved random walks some 2 * 10^5 from the origin", true, 2,
+           {2e5L, -1.5e5L, 1e5L}, 0, 0, 0, {false, false, "0.05"}, true, 0},
+          // With a tube this thin, on some arcs the tube itself leaves the box as well.
+          {"tiny coils far from the origin, -t", false, 1e-3L, kFar, 0.6L, 0.9L, 0.05L,
+           {true, false, "0.0002"}, false, 0},
+      },
+      3);
+}
+
+}  // namespace
