@@ -12,6 +12,7 @@ struct RunOptions {
   bool tangentCylinders = false;  // -c: a cylinder along each arc's tangents
   bool tightBounds = false;  // -b: a world box around each arc, the texture once
   bool replaceWithoutAsking = false;      // -f
+  bool closeLoop = false;  // -l: the path ends where it began, heading as it began
   std::string patchName = "Torus_Patch";  // -n: at most 40 characters
   // -r: the tube's radius, written into the scene file as typed, and its value.
   std::string tubeRadiusText = "0.05";

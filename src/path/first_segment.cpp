@@ -56,6 +56,7 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
       stopAtBadInput(input, console, scene,
                      "ERROR: the first two points are too close to give a direction.");
     path.currentPoint = second;
+    path.loopStart = second;
     takeIntoFrame(path, {second, second});
     path.startTangent = subtract(first, second);
     path.tangentShownAt = first;
@@ -72,6 +73,7 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
   }
   const ArcSegment arc = fitArcThroughPoints(first, second, third);
   path.currentPoint = first;
+  path.loopStart = first;
   takeIntoFrame(path, {first, first});
   path.tangentShownAt = first;
   // Kept when nothing is drawn: the three points are one.

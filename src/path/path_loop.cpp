@@ -8,6 +8,7 @@
 #include "geometry/arc_from_tangent.h"
 #include "input/point_line.h"
 #include "path/bad_input_stop.h"
+#include "path/closing_loop.h"
 #include "path/random_path.h"
 #include "scene/preview_scene.h"
 #include "scene/scene_layout.h"
@@ -23,26 +24,50 @@ bool isBlank(const std::string& lineText) {
   return lineText.find_first_not_of(" ,\t") == std::string::npos;
 }
 
+bool samePoint(Vector a, Vector b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// The arc from where the path stands to `point`, and on from there.
+void joinPoint(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
+               TextSink& scene, Vector point) {
+  const ArcSegment arc = fitArcFromTangent(path.currentPoint, path.startTangent, point);
+  if (!emitArc(path, options, scene, arc, point))
+    stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
+}
+
 }  // namespace
 
 void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
                  TextSink& scene) {
   Vector point;
   std::string lineText;
+  // With -l, a point line that repeats the first path point may be the
+  // input's own way of closing the path: its piece waits for the next line,
+  // and where the data ends first, the loop's closing takes its place, so
+  // that the tube comes back to its start in the direction it left it.
+  bool holding = false;
+  const auto joinHeldPoint = [&] {
+    if (holding) joinPoint(path, options, input, console, scene, path.loopStart);
+    holding = false;
+  };
   while (!atEndOfData(input)) {
     const std::uint64_t lineNumber = input.lineNumber;
     if (readPointLine(input, point, lineText)) {
       appendControlPoint(path, options, point);
       echoPoint(console, "Control point: ", point);
-      const ArcSegment arc = fitArcFromTangent(path.currentPoint, path.startTangent, point);
-      if (!emitArc(path, options, scene, arc, point))
-        stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
+      if (options.closeLoop && samePoint(point, path.loopStart)) {
+        holding = true;
+        continue;
+      }
+      joinHeldPoint();
+      joinPoint(path, options, input, console, scene, point);
     } else if (startsDirective(lineText)) {
+      joinHeldPoint();
       generateRandomPoints(path, options, input, console, scene);
     } else if (!isBlank(lineText)) {
       stopAtBadLine(input, console, scene, lineNumber, lineText);
     }
   }
+  if (options.closeLoop) closeTheLoop(path, options, input, console, scene);
 }
 
 void completeScene(const PathState& path, const RunOptions& options, TextSink& scene) {

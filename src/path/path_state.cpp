@@ -50,6 +50,18 @@ bool finishObject(TextSink& scene, std::size_t begin) {
 
 }  // namespace
 
+namespace {
+
+// The first piece drawn leaves the first path point: every one before it
+// was a repeated point, which draws nothing.
+void noteLeaving(PathState& path, Vector direction) {
+  if (path.leftLoopStart) return;
+  path.loopLeaving = normalize(direction);
+  path.leftLoopStart = true;
+}
+
+}  // namespace
+
 void takeIntoFrame(PathState& path, const WorldBox& box) {
   path.frame = path.framed ? unite(path.frame, box) : box;
   path.framed = true;
@@ -101,13 +113,14 @@ bool emitArc(PathState& path, const RunOptions& options, TextSink& scene, const 
   const std::size_t begin = beginObject(scene);
   const TorusArcForm form{pieceTexture(options),
                           arc.majorRadius >= kSturmRadiusPerTubeRadius * options.tubeRadius,
-                          options.tightBounds};
+                          options.tightBounds, options.tubeRadius};
   WorldBox box;
   writeTorusArc(scene, path.currentPoint, end, arc, form, options.writePreview ? &box : nullptr);
   if (options.tangentCylinders)
     writeTangentCylinders(scene, path.tangentShownAt, arc.startTangent, end, arc.endTangent);
   if (!finishObject(scene, begin)) return false;
   if (options.writePreview) takeIntoFrame(path, box);
+  noteLeaving(path, scale(arc.startTangent, -1));
   path.currentPoint = end;
   path.tangentShownAt = end;
   path.startTangent = scale(arc.endTangent, -1);
@@ -128,6 +141,7 @@ bool emitStraight(PathState& path, const RunOptions& options, TextSink& scene, V
     writeTangentCylinders(scene, path.tangentShownAt, backwards, end, subtract(end, start));
   if (!finishObject(scene, begin)) return false;
   if (options.writePreview) takeIntoFrame(path, {end, end});
+  noteLeaving(path, subtract(end, start));
   path.currentPoint = end;
   path.tangentShownAt = end;
   path.startTangent = normalize(backwards);

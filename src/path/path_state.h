@@ -20,6 +20,11 @@ struct PathState {
   // a -t start, whose tangent the first point gave.
   Vector tangentShownAt;
   ControlPointList points;  // kept only when the Points block needs them
+  // The first path point, and the unit direction in which the first piece
+  // leaves it (set once a piece has been drawn), where -l closes the loop.
+  Vector loopStart;
+  Vector loopLeaving;
+  bool leftLoopStart = false;
   // With -s: the box around the tube's centre line so far (each arc's as -b
   // finds it), from the path's first point on.
   WorldBox frame;

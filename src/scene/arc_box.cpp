@@ -1,38 +1,28 @@
 // The box around the kept part of a torus arc. POV-Ray draws the circle from
-// the radius, centre and angles as the file writes them, so the extremes are
-// taken on that circle, rebuilt here from the written numbers; only what the
-// rebuilt circle cannot know is left to the margin.
+// the radius, centre and angles as the file writes them, and keeps the part
+// of it that the written planes leave, so the extremes are taken on that
+// circle between those planes, all rebuilt here from the written numbers.
 //
-// The margin. Let rho(v) = 5e-7 + 5e-18 |v| bound the error of v written
-// with six decimals (half a millionth, or half a unit in the 18th digit
-// where the six decimals go beyond 18 digits).
-// - The circle here is POV-Ray's own up to arithmetic: its numbers are the
-//   written ones, and where POV-Ray works in doubles and this in extended
-//   precision, each side errs by a few units of 2^-53 of the magnitudes
-//   involved, the centre's distance from the origin, the radius and the box
-//   corners (POV-Ray also reads the corners and adds Minor_Radius*1.001 in
-//   doubles). 2^-45, 256 such units, bounds all of it.
-// - The kept arc ends where the written clipping plane through the written
-//   start point cuts the circle, not at the point of the circle nearest the
-//   start point, P, where the arc is taken to end here. Along the circle the
-//   two lie apart by |(P - S') . n| / |t . n|, S' the written start point, n
-//   the written plane's unit normal and t the circle's unit tangent at P. As
-//   S - P is perpendicular to t, (P - S') . n = (P - S) . (n - t) + (S - S')
-//   . n. The second term is at most |S - S'| <= sqrt(3) rho(|S|). In the
-//   first, |P - S| is the distance the written numbers move the circle, and
-//   |n - t| the angle between the written normal and the circle's tangent:
-//   each written tangent has length 1 or more, so its rounding turns it by
-//   at most 9e-7, and the written angles turn the circle by at most 2e-8;
-//   their product stays below 2^-45 of the circle's size for every circle
-//   whose centre and radius move by less than 10^7 times their own rounding,
-//   as all do. |t . n| is 1 to within 1e-12. Every point of the stretch of
-//   arc between the two ends lies within its length of P, so the kept arc
-//   reaches at most sqrt(3) rho(|S|) + 2^-45 (circle) beyond the arc taken
-//   here, and likewise at the end point.
-// - lo and hi are themselves written with six decimals: rho(|corner|) more.
-// The tube around the kept arc lies within its radius of the centre line,
-// and where a clipping plane cuts it at the 9e-7 tilt above, within 1e-6
-// times the radius more, which the box's Minor_Radius*1.001 covers.
+// The margin. What is left between this box and POV-Ray's drawing is
+// arithmetic: POV-Ray reads the numbers into doubles and places the torus,
+// tests the planes and reads the box in double arithmetic; this works in
+// extended precision. Each side errs by a few units of 2^-53 of the
+// magnitudes involved: the circle's centre and radius, the plane points,
+// the corners. 2^-45, 256 such units, bounds all of it. The
+// corners are then moved outwards to the next number the file writes
+// exactly, so that writing them with six decimals loses nothing; that adds
+// at most one unit of their last written digit.
+//
+// The tube around the kept arc lies within its radius r of the centre line,
+// but where a clipping plane cuts it aslant, at an angle a to the circle's
+// cross-section, the part of the tube it keeps reaches r tan a further along
+// the circle. The written normal lies within 1e-6 of the tangent of the
+// circle it was found on, but the circle as written may have moved (its
+// angles are written to a millionth of a degree, which moves a circle far
+// from the origin by more than its own size allows for), so a is measured
+// on the written circle. The box's Minor_Radius*1.001 holds r tan a up to
+// tan a = 0.001; beyond, the box is widened by the rest, for the tube's
+// radius as the run gives it.
 #include "scene/arc_box.h"
 
 #include <cmath>
@@ -45,12 +35,14 @@ namespace {
 constexpr long double kSqrt3 = 1.732050807568877293527446341505872367L;
 constexpr long double kArithmetic = 0x1p-45L;
 
-long double rounding(long double magnitude) { return 5e-7L + 5e-18L * magnitude; }
-
 long double largestMagnitude(Vector v) {
   const long double x = std::fabs(v.x), y = std::fabs(v.y), z = std::fabs(v.z);
   const long double xy = x > y ? x : y;
   return xy > z ? xy : z;
+}
+
+Vector asWritten(Vector v) {
+  return {valueAsWritten(v.x), valueAsWritten(v.y), valueAsWritten(v.z)};
 }
 
 // The turn by an angle as the file writes it, in degrees, from the turn by
@@ -74,7 +66,7 @@ struct WorldCircle {
   long double radius;
 };
 
-WorldCircle worldCircle(const ArcSegment& arc, const WrittenCircle& written) {
+WorldCircle worldCircle(const ArcSegment& arc, const WrittenArc& written) {
   // The file turns by -angleY: the same cosine, the sine negated.
   const Turn turnY =
       writtenTurn(written.degreesY, -arc.angleY, {-arc.turnY.sine, arc.turnY.cosine});
@@ -90,27 +82,48 @@ WorldCircle worldCircle(const ArcSegment& arc, const WrittenCircle& written) {
           written.radius};
 }
 
-// The direction in the circle's plane, as (cos, sin) of its angle, towards
-// the circle point nearest p.
+// A direction in the circle's plane, as (cos, sin) of its angle.
 struct Direction {
   long double c;
   long double s;
 };
-
-Direction towards(const WorldCircle& circle, Vector p) {
-  const Vector offset = subtract(p, circle.centre);
-  const long double c = dot(offset, circle.u);
-  const long double s = dot(offset, circle.v);
-  const long double length = std::sqrt(c * c + s * s);
-  if (length == 0) return {1, 0};
-  return {c / length, s / length};
-}
 
 Vector pointAt(const WorldCircle& circle, Direction d) {
   return add(circle.centre, scale(add(scale(circle.u, d.c), scale(circle.v, d.s)), circle.radius));
 }
 
 long double cross(Direction a, Direction b) { return a.c * b.s - a.s * b.c; }
+
+// tan of the angle between the plane's normal and the circle's tangent at
+// the direction d on it.
+long double cutTilt(const WorldCircle& circle, Direction d, Vector normal) {
+  const Vector tangent = add(scale(circle.u, -d.s), scale(circle.v, d.c));
+  const long double along = std::fabs(dot(normalize(normal), tangent));
+  if (!(along > 0)) return 0;
+  return std::sqrt(std::fmax(0.0L, 1 - along * along)) / along;
+}
+
+// Where the plane through `point` with normal `normal` cuts the circle: of
+// the two places (the plane holds the circle's centre but for rounding), the
+// one nearer `point`. On the circle, n . p = n . point reads
+// a cos u + b sin u = k, with a = radius (n . U), b = radius (n . V).
+Direction planeCut(const WorldCircle& circle, Vector point, Vector normal) {
+  const long double a = circle.radius * dot(normal, circle.u);
+  const long double b = circle.radius * dot(normal, circle.v);
+  const long double k = dot(normal, subtract(point, circle.centre));
+  const long double length = std::sqrt(a * a + b * b);
+  const Vector offset = subtract(point, circle.centre);
+  const Direction nearest{dot(offset, circle.u), dot(offset, circle.v)};
+  if (!(length > 0)) return nearest;
+  const Direction across{a / length, b / length};
+  long double along = k / length;
+  along = along > 1 ? 1 : (along < -1 ? -1 : along);
+  const long double aside = std::sqrt(1 - along * along);
+  const Direction one{along * across.c - aside * across.s, along * across.s + aside * across.c};
+  const Direction other{along * across.c + aside * across.s, along * across.s - aside * across.c};
+  return one.c * nearest.c + one.s * nearest.s >= other.c * nearest.c + other.s * nearest.s ? one
+                                                                                            : other;
+}
 
 // The kept arc: from `from`, running round in the sense `sense` (+1 for
 // rising angle), to `to`.
@@ -142,6 +155,28 @@ void include(WorldBox& box, Vector p) {
   include(box.low.z, box.high.z, p.z);
 }
 
+// One unit of the last digit the coordinate form writes for a magnitude:
+// the sixth decimal, or, beyond 18 digits, the 18th.
+long double lastWrittenUnit(long double magnitude) {
+  if (magnitude < 1e11L) return 1e-6L;
+  return std::pow(10.0L, std::floor(std::log10(magnitude)) - 17);
+}
+
+// The nearest value beyond `value` (below it for direction -1, above for
+// +1) that the coordinate form writes exactly.
+long double writtenBeyond(long double value, int direction) {
+  const long double unit = lastWrittenUnit(std::fabs(value));
+  long double written = valueAsWritten(value);
+  for (int step = 1; step < 8 && (direction < 0 ? written > value : written < value); ++step)
+    written = valueAsWritten(written + direction * unit * step);
+  return written;
+}
+
+Vector writtenBeyond(Vector v, int direction) {
+  return {writtenBeyond(v.x, direction), writtenBeyond(v.y, direction),
+          writtenBeyond(v.z, direction)};
+}
+
 }  // namespace
 
 WorldBox unite(const WorldBox& a, const WorldBox& b) {
@@ -151,23 +186,28 @@ WorldBox unite(const WorldBox& a, const WorldBox& b) {
   return box;
 }
 
-WrittenCircle writtenCircle(const ArcSegment& arc) {
+WrittenArc writtenArc(Vector start, Vector end, const ArcSegment& arc) {
   return {valueAsWritten(arc.majorRadius),
-          {valueAsWritten(arc.centre.x), valueAsWritten(arc.centre.y), valueAsWritten(arc.centre.z)},
+          asWritten(arc.centre),
           valueAsWritten(degrees(-arc.angleY)),
-          valueAsWritten(degrees(arc.angleX))};
+          valueAsWritten(degrees(arc.angleX)),
+          asWritten(arc.startTangent),
+          asWritten(start),
+          asWritten(arc.endTangent),
+          asWritten(end)};
 }
 
 long double arcBoxMargin(long double pointSize, long double circleSize, long double boxSize) {
-  return kSqrt3 * rounding(pointSize) + rounding(boxSize) + kArithmetic * (circleSize + boxSize);
+  return kArithmetic * (pointSize + circleSize + boxSize);
 }
 
-WorldBox keptArcBox(Vector start, Vector end, const ArcSegment& arc, const WrittenCircle& written) {
+WorldBox keptArcBox(const ArcSegment& arc, const WrittenArc& written, long double tubeRadius) {
   const WorldCircle circle = worldCircle(arc, written);
-  KeptArc kept{towards(circle, start), towards(circle, end), 1, true};
+  KeptArc kept{planeCut(circle, written.startPoint, written.startNormal),
+               planeCut(circle, written.endPoint, written.endNormal), 1, true};
   // The arc leaves the start point against the start tangent.
   const Vector rising = add(scale(circle.u, -kept.from.s), scale(circle.v, kept.from.c));
-  if (dot(rising, arc.startTangent) > 0) kept.sense = -1;
+  if (dot(rising, written.startNormal) > 0) kept.sense = -1;
   kept.lessThanHalf = cross(kept.from, kept.to) * kept.sense > 0;
 
   const Vector startOnCircle = pointAt(circle, kept.from);
@@ -190,11 +230,17 @@ WorldBox keptArcBox(Vector start, Vector end, const ArcSegment& arc, const Writt
     if (onArc(kept, {-highest.c, -highest.s})) include(*lows[k], *highs[k], centre[k] - reach);
   }
 
-  const long double pointSize = std::fmax(largestMagnitude(start), largestMagnitude(end));
+  // A plane's test errs along its normal by a part of the distance from its
+  // point, whatever the normal's length.
+  const long double pointSize =
+      std::fmax(largestMagnitude(written.startPoint), largestMagnitude(written.endPoint));
   const long double circleSize = largestMagnitude(circle.centre) * kSqrt3 + circle.radius;
   const long double boxSize = std::fmax(largestMagnitude(box.low), largestMagnitude(box.high));
-  const long double margin = arcBoxMargin(pointSize, circleSize, boxSize);
-  box.low = addScalar(box.low, -margin);
-  box.high = addScalar(box.high, margin);
-  return box;
+  constexpr long double kTiltTheBoxHolds = 0.001L;
+  const long double tilt = std::fmax(cutTilt(circle, kept.from, written.startNormal),
+                                     cutTilt(circle, kept.to, written.endNormal));
+  const long double margin = arcBoxMargin(pointSize, circleSize, boxSize) +
+                             tubeRadius * std::fmax(0.0L, tilt - kTiltTheBoxHolds);
+  return {writtenBeyond(addScalar(box.low, -margin), -1),
+          writtenBeyond(addScalar(box.high, margin), +1)};
 }

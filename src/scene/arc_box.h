@@ -13,25 +13,37 @@ struct WorldBox {
 // The smallest box that holds both.
 WorldBox unite(const WorldBox& a, const WorldBox& b);
 
-// The numbers of a torus arc object that place its circle, as the file
-// holds them (each the value its six-decimal text stands for).
-struct WrittenCircle {
+// The numbers of a torus arc object that place its circle and its two
+// clipping planes, as the file holds them (each the value its six-decimal
+// text stands for).
+struct WrittenArc {
   long double radius = 0;
   Vector centre;
   long double degreesY = 0;  // the turn about Y, -angleY in degrees
   long double degreesX = 0;  // the turn about X, angleX in degrees
+  Vector startNormal;        // the start tangent
+  Vector startPoint;
+  Vector endNormal;  // the end tangent
+  Vector endPoint;
 };
 
-// What the file holds for the arc's circle.
-WrittenCircle writtenCircle(const ArcSegment& arc);
+// What the file holds for the arc from `start` to `end`.
+WrittenArc writtenArc(Vector start, Vector end, const ArcSegment& arc);
 
-// The per-axis extremes of the arc's centre line, from `start` to `end`
-// along the kept arc of the circle as POV-Ray rebuilds it from the numbers
-// the file holds, each widened by arcBoxMargin. The tube lies within its
-// radius of that line, so the box holds it once widened by the radius too.
-WorldBox keptArcBox(Vector start, Vector end, const ArcSegment& arc, const WrittenCircle& written);
+// The per-axis extremes of the arc's centre line as POV-Ray draws it: the
+// circle rebuilt from the written numbers, kept between the points where the
+// written planes cut it; each corner then moved outwards to a number the
+// file writes exactly, by at least arcBoxMargin and at most one unit of
+// their last written digit more. The tube lies within its radius of that
+// line, so the box holds it once widened by the radius too (and, where a
+// plane cuts the tube steeply aslant, by the part of `tubeRadius` that its
+// Minor_Radius*1.001 leaves out: see arc_box.cpp).
+WorldBox keptArcBox(const ArcSegment& arc, const WrittenArc& written, long double tubeRadius);
 
-// How far the box is widened: the bound argued in arc_box.cpp, for end points
-// of coordinates up to `pointSize` in magnitude, a circle of centre and radius
-// up to `circleSize` and box corners up to `boxSize`.
+// The widening that covers the arithmetic, POV-Ray's in doubles and this in
+// extended precision (see arc_box.cpp), for written plane points up to
+// `pointSize` in magnitude, a circle of centre and radius up to
+// `circleSize` and box corners up to `boxSize`. The written corners lie
+// between it and it plus one unit of their last written digit beyond the
+// extremes.
 long double arcBoxMargin(long double pointSize, long double circleSize, long double boxSize);

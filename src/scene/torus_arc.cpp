@@ -2,6 +2,9 @@
 // speed, carried into place and clipped by the planes through its end points.
 #include "scene/torus_arc.h"
 
+#include <cstring>
+#include <string>
+
 #include "scene/degrees.h"
 #include "scene/scene_vector.h"
 #include "base/write_number.h"
@@ -31,24 +34,35 @@ void writeTorusBounds(TextSink& scene, const ArcSegment& arc) {
   writeLine(scene, "      }");
 }
 
+// Writes v as writeVector does and returns what the text stands for.
+Vector writeVectorAsRead(TextSink& scene, Vector v) {
+  Vector written;
+  written.x = writeNumberAsRead(scene, v.x);
+  writeText(scene, ",");
+  written.y = writeNumberAsRead(scene, v.y);
+  writeText(scene, ",");
+  written.z = writeNumberAsRead(scene, v.z);
+  return written;
+}
+
 // The two planes; `indent` leads the plane lines, two more the translations.
 void writePlanes(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
-                 std::string_view indent) {
+                 std::string_view indent, WrittenArc& written) {
   writeText(scene, indent);
   writeText(scene, "plane{ <");
-  writeVector(scene, arc.startTangent);
+  written.startNormal = writeVectorAsRead(scene, arc.startTangent);
   writeLine(scene, "> 0");
   writeText(scene, indent);
   writeText(scene, "  translate <");
-  writeVector(scene, startPoint);
+  written.startPoint = writeVectorAsRead(scene, startPoint);
   writeLine(scene, ">}");
   writeText(scene, indent);
   writeText(scene, "plane{ <");
-  writeVector(scene, arc.endTangent);
+  written.endNormal = writeVectorAsRead(scene, arc.endTangent);
   writeLine(scene, "> 0");
   writeText(scene, indent);
   writeText(scene, "  translate <");
-  writeVector(scene, endPoint);
+  written.endPoint = writeVectorAsRead(scene, endPoint);
   writeLine(scene, ">}");
 }
 
@@ -67,9 +81,9 @@ void writeWorldBox(TextSink& scene, const WorldBox& box) {
 
 void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
                    const TorusArcForm& form, WorldBox* box) {
-  // The numbers that place the circle are kept as written: the box is found
-  // on the circle as POV-Ray draws it from them.
-  WrittenCircle written;
+  // The numbers are kept as written: the box is found on the arc as POV-Ray
+  // draws it from them.
+  WrittenArc written;
   writeLine(scene, "    object{");
   writeText(scene, "      torus{ ");
   written.radius = writeNumberAsRead(scene, arc.majorRadius);
@@ -91,9 +105,6 @@ void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const Ar
   writeText(scene, "      rotate x*(");
   written.degreesX = writeNumberAsRead(scene, degrees(arc.angleX));
   writeLine(scene, ")");
-  WorldBox tightBox;
-  if (form.tightBox || box) tightBox = keptArcBox(startPoint, endPoint, arc, written);
-  if (box) *box = tightBox;
   if (!form.patchName.empty()) {
     writeText(scene, "      texture{");
     writeText(scene, form.patchName);
@@ -102,19 +113,27 @@ void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const Ar
   writeLine(scene, "      clipped_by{");
   // Both planes keep the side their tangent points away from; a minor arc
   // lies on the kept side of both, a major one on the kept side of either.
-  if (!form.tightBox) {
-    writeLine(scene, arc.minorArc ? "        intersection{" : "        union{");
-    writePlanes(scene, startPoint, endPoint, arc, "          ");
-  } else if (arc.minorArc) {
-    writeLine(scene, "        intersection{");
-    writeWorldBox(scene, tightBox);
-    writePlanes(scene, startPoint, endPoint, arc, "          ");
-  } else {
-    writeLine(scene, "        intersection{");
-    writeWorldBox(scene, tightBox);
-    writeLine(scene, "          union{");
-    writePlanes(scene, startPoint, endPoint, arc, "            ");
-    writeLine(scene, "          }");
+  // The box, a member of the clip before the planes, depends on the planes'
+  // written numbers: it is put in front of them once they are written.
+  const bool nested = form.tightBox && !arc.minorArc;
+  writeLine(scene, arc.minorArc || form.tightBox ? "        intersection{" : "        union{");
+  const std::size_t planesBegin = scene.pending.size;
+  if (nested) writeLine(scene, "          union{");
+  writePlanes(scene, startPoint, endPoint, arc, nested ? "            " : "          ", written);
+  if (nested) writeLine(scene, "          }");
+  if (form.tightBox || box) {
+    const WorldBox tightBox = keptArcBox(arc, written, form.tubeRadius);
+    if (box) *box = tightBox;
+    if (form.tightBox) {
+      // Written after the planes, then moved before them: a copy of the box
+      // line, the planes moved up, the copy put in front.
+      const std::size_t boxBegin = scene.pending.size;
+      writeWorldBox(scene, tightBox);
+      const std::string boxLine(scene.pending.bytes.get() + boxBegin, scene.pending.size - boxBegin);
+      char* const bytes = scene.pending.bytes.get();
+      std::memmove(bytes + planesBegin + boxLine.size(), bytes + planesBegin, boxBegin - planesBegin);
+      std::memcpy(bytes + planesBegin, boxLine.data(), boxLine.size());
+    }
   }
   writeLine(scene, "        }");
   writeLine(scene, "      }");

@@ -18,6 +18,7 @@ struct TorusArcForm {
   // -b: the arc is clipped to the world box around its kept part as well,
   // instead of being bounded by the box of its whole torus.
   bool tightBox = false;
+  long double tubeRadius = 0.05L;  // where the box must hold a tube cut steeply aslant
 };
 
 // Writes the arc; where `box` is given, it receives the world box around the

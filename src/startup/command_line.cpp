@@ -27,7 +27,7 @@ constexpr std::string_view kDeclaredNames[] = {
 
 constexpr std::string_view kUsageLines[] = {
     "",
-    "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-n name] [-r radius] [-s name] <input file> <output file>",
+    "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-l] [-n name] [-r radius] [-s name] <input file> <output file>",
     "",
     "The -t flag signifies that the first two points define a",
     "  tangent to the first torus. If this flag is not specified",
@@ -50,6 +50,9 @@ constexpr std::string_view kUsageLines[] = {
     "  render much faster.",
     "",
     "The -f flag replaces an existing output file without asking.",
+    "",
+    "The -l flag closes the path: after the last point the tube goes",
+    "  back to its first point, arriving the way it left it.",
     "",
     "The -r flag sets the radius of the tube, as a plain positive",
     "  number such as 0.2. The default radius is 0.05.",
@@ -172,6 +175,9 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
         break;
       case 'F':
         options.replaceWithoutAsking = true;
+        break;
+      case 'L':
+        options.closeLoop = true;
         break;
       case 'H':
         options.request = RunOptions::Request::ShowHelp;

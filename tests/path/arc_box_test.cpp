@@ -15,6 +15,7 @@
 #include "geometry/arc_segment.h"
 #include "input/input_file.h"
 #include "path/first_segment.h"
+#include "base/write_number.h"
 #include "path/path_loop.h"
 #include "path/path_state.h"
 #include "path/scene_reader.h"
@@ -69,6 +70,8 @@ ArcSegment handSegment(const HandArc& h) {
   arc.majorRadius = h.radius;
   arc.angleX = h.angleX;
   arc.angleY = 0;
+  arc.turnX = turnBy(h.angleX);
+  arc.turnY = turnBy(0);
   // Both tangents point away from the kept arc.
   arc.startTangent = scale(handTangent(h, h.from), -h.sense);
   arc.endTangent = scale(handTangent(h, h.to), h.sense);
@@ -107,28 +110,39 @@ TEST(ArcBox, HandMadeArcsAreBoxedByTheirExtremesWidenedByTheMargin) {
   for (const HandArc& h : cases) {
     SCOPED_TRACE(h.what);
     const Vector start = handPoint(h, h.from), end = handPoint(h, h.to);
-    const WorldBox box = keptArcBox(start, end, handSegment(h));
+    const ArcSegment segment = handSegment(h);
+    const WorldBox box = keptArcBox(segment, writtenArc(start, end, segment), 0.05L);
     const long double margin =
         arcBoxMargin(std::max(largestMagnitude(start), largestMagnitude(end)),
                      kSqrt3 * largestMagnitude(tiltedAboutX(h.centre, h.angleX)) + h.radius,
                      std::max(largestMagnitude(h.low), largestMagnitude(h.high)));
-    // Far below the margin and below every distance between a wrong extreme and the right one.
-    const long double near = 1e-12L;
-    EXPECT_NEAR(box.low.x, h.low.x - margin, near);
-    EXPECT_NEAR(box.low.y, h.low.y - margin, near);
-    EXPECT_NEAR(box.low.z, h.low.z - margin, near);
-    EXPECT_NEAR(box.high.x, h.high.x + margin, near);
-    EXPECT_NEAR(box.high.y, h.high.y + margin, near);
-    EXPECT_NEAR(box.high.z, h.high.z + margin, near);
+    // The corners lie beyond the extremes by the margin and at most one unit of the sixth
+    // decimal more, to be numbers the file writes exactly. The box's arc ends where the
+    // planes through the end points as written cut the circle, which moves an end that is an
+    // extreme by up to the rounding of those points: far below every distance between a wrong
+    // extreme and the right one.
+    const long double near = 1e-6L;
+    const long double lows[] = {box.low.x, box.low.y, box.low.z};
+    const long double highs[] = {box.high.x, box.high.y, box.high.z};
+    const long double extremeLows[] = {h.low.x, h.low.y, h.low.z};
+    const long double extremeHighs[] = {h.high.x, h.high.y, h.high.z};
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE("axis " + std::to_string(k));
+      EXPECT_LE(lows[k], extremeLows[k] - margin + near);
+      EXPECT_GE(lows[k], extremeLows[k] - margin - 1e-6L - near);
+      EXPECT_GE(highs[k], extremeHighs[k] + margin - near);
+      EXPECT_LE(highs[k], extremeHighs[k] + margin + 1e-6L + near);
+      EXPECT_EQ(valueAsWritten(lows[k]), lows[k]);
+      EXPECT_EQ(valueAsWritten(highs[k]), highs[k]);
+    }
   }
 }
 
-TEST(ArcBox, MarginCoversTheWritingOfPointsAndCornersAndGrowsWithMagnitudes) {
-  // A point written with six decimals is off by up to half a millionth on each axis, and so
-  // is a corner: the margin covers both even for the smallest numbers.
+TEST(ArcBox, MarginCoversTheArithmeticAndGrowsWithMagnitudes) {
+  // The box is found on the arc rebuilt from the written numbers, so only arithmetic is left.
   const long double least = arcBoxMargin(0, 0, 0);
-  EXPECT_GE(least, (kSqrt3 + 1) * 5e-7L);
-  EXPECT_LT(least, 2e-6L);
+  EXPECT_GE(least, 0);
+  EXPECT_LT(least, 1e-12L);
   const long double sizes[] = {1, 1e3L, 1e6L, 1e9L, 1e12L, 1e15L};
   long double before[3] = {least, least, least};
   for (long double s : sizes) {
@@ -345,32 +359,28 @@ void checkArcBox(const TorusArc& arc, long double r, Coverage& seen) {
   }
 
   // How far the box exceeds the kept extent: by its margin, from arguments taken off the
-  // file's numbers as the program takes them (the corners as written hold the margin already,
-  // which changes it by far less than ownError), give or take half a unit of the sixth decimal
-  // as lo and hi are written, and how far the kept stretch ends from the arc the box is built
-  // on, between the circle points nearest the end points, where the planes cut the circle a
-  // little off those points.
+  // file's numbers as the program takes them, and at most one unit of the corners' last
+  // written digit more, which moves them to numbers the file writes exactly.
   const long double pointSize =
       std::max(largestMagnitude(arc.startPoint), largestMagnitude(arc.endPoint));
   const long double circleSize = kSqrt3 * largestMagnitude(c.centre) + c.radius;
   const long double boxSize = std::max(largestMagnitude(lo), largestMagnitude(hi));
-  const auto nearest = [&](Vec3 w) {
-    return pointOn(c, std::atan2(dot(w - c.centre, c.v), dot(w - c.centre, c.u)));
+  // Where a plane cuts the tube aslant by more than its Minor_Radius*1.001 holds, the box is
+  // widened by the rest of r tan a, a measured on the circle at the cut.
+  const auto tilt = [&](long double phi, Vec3 normal) {
+    const Vec3 tangent = -std::sin(phi) * c.u + std::cos(phi) * c.v;
+    const long double along = std::fabs(dot(unit(normal), unit(tangent)));
+    return std::sqrt(std::max(0.0L, 1 - along * along)) / along;
   };
-  const Vec3 keptFrom = pointOn(c, s.from), keptTo = pointOn(c, s.to);
-  const Vec3 nearStart = nearest(arc.startPoint), nearEnd = nearest(arc.endPoint);
-  const long double endsOff =
-      std::min(length(keptFrom - nearStart) + length(keptTo - nearEnd),
-               length(keptFrom - nearEnd) + length(keptTo - nearStart));
-  const long double margin = arcBoxMargin(pointSize, circleSize, boxSize);
-  const long double giveOrTake = 5e-7L + 5e-18L * boxSize + endsOff + ownError;
+  const long double aslant = std::max(tilt(s.from, arc.startNormal), tilt(s.to, arc.endNormal));
+  const long double margin =
+      arcBoxMargin(pointSize, circleSize, boxSize) + r * std::max(0.0L, aslant - 0.001L);
+  const long double unit = boxSize < 1e11L ? 1e-6L : std::pow(10.0L, std::floor(std::log10(boxSize)) - 17);
   for (int k = 0; k < 3; ++k) {
     const long double below = e.low[k] - component(lo, k);
     const long double above = component(hi, k) - e.high[k];
-    EXPECT_LE(below, margin + giveOrTake) << "the box too wide below on axis " << k;
-    EXPECT_LE(above, margin + giveOrTake) << "the box too wide above on axis " << k;
-    EXPECT_GE(below, margin - giveOrTake) << "the box not widened below on axis " << k;
-    EXPECT_GE(above, margin - giveOrTake) << "the box not widened above on axis " << k;
+    EXPECT_LE(below, margin + unit + ownError) << "the box too wide below on axis " << k;
+    EXPECT_LE(above, margin + unit + ownError) << "the box too wide above on axis " << k;
   }
 
   ++seen.arcs;
@@ -551,12 +561,11 @@ TEST(ArcBox, KeptTubeLiesInItsBoxWidenedByItsMargin) {
       3);
 }
 
-// Inputs on which the box misses part of the kept arc today. Each written angle turns the
-// circle by up to 9e-9 radians, which moves it by that much times its distance from the origin,
-// and the written planes then cut it off the circle points nearest the end points, where the
-// box's arc ends, by about the square of that over the radius: beyond the margin for circles
-// of radius 1 some 10^5 from the origin, or of radius 10^-3 some 10^4 from it.
-TEST(ArcBox, DISABLED_KeptTubeLiesInItsBoxFarFromTheOrigin) {
+// Circles far from the origin: each written angle turns the circle by up to 9e-9 radians,
+// which moves it by that much times its distance from the origin, so the written planes cut it
+// well off the circle points nearest the end points, and aslant. The box once ended its arc at
+// those nearest points and missed part of the kept arc here.
+TEST(ArcBox, KeptTubeLiesInItsBoxFarFromTheOrigin) {
   struct Case {
     const char* what;
     RunForm form;

@@ -7,16 +7,16 @@ global_settings { assumed_gamma 1 }
 
 camera {
   perspective
-  location <2.00000092752, 0.7795085, 0.249999991699> + max(5.13600534682/max(1, image_width/image_height) + 0.743213479806, 3.75075581712/max(1, image_height/image_width) + 0.743213479806, 5.94695715053/max(1, image_width/image_height) - 0.93060526841, 1.48845557071/max(1, image_height/image_width) - 0.93060526841, 5.13600534682/max(1, image_width/image_height) + 1.42050544926, 0.826316195678/max(1, image_height/image_width) + 1.42050544926, 5.94695715053/max(1, image_width/image_height) - 0.253313298954, 3.08861644209/max(1, image_height/image_width) - 0.253313298954, 5.94695715053/max(1, image_width/image_height) + 0.253313298954, 3.08861644209/max(1, image_height/image_width) + 0.253313298954, 5.13600534682/max(1, image_width/image_height) - 1.42050544926, 0.826316195678/max(1, image_height/image_width) - 1.42050544926, 5.94695715053/max(1, image_width/image_height) + 0.93060526841, 1.48845557071/max(1, image_height/image_width) + 0.93060526841, 5.13600534682/max(1, image_width/image_height) - 0.743213479806, 3.75075581712/max(1, image_height/image_width) - 0.743213479806)*<-0.408248290464, 0.408248290464, -0.816496580928>
-  look_at <2.00000092752, 0.7795085, 0.249999991699>
+  location <2.0000005, 0.7795085, 0.2499995> + max(5.13600536298/max(1, image_width/image_height) + 0.743212746803, 3.75075361461/max(1, image_height/image_width) + 0.743212746803, 5.94695482307/max(1, image_width/image_height) - 0.930605652347, 1.48845383999/max(1, image_height/image_width) - 0.930605652347, 5.13600536298/max(1, image_width/image_height) + 1.4205044174, 0.826316378527/max(1, image_height/image_width) + 1.4205044174, 5.94695482307/max(1, image_width/image_height) - 0.25331398175, 3.08861615314/max(1, image_height/image_width) - 0.25331398175, 5.94695482307/max(1, image_width/image_height) + 0.25331398175, 3.08861615314/max(1, image_height/image_width) + 0.25331398175, 5.13600536298/max(1, image_width/image_height) - 1.4205044174, 0.826316378527/max(1, image_height/image_width) - 1.4205044174, 5.94695482307/max(1, image_width/image_height) + 0.930605652347, 1.48845383999/max(1, image_height/image_width) + 0.930605652347, 5.13600536298/max(1, image_width/image_height) - 0.743212746803, 3.75075361461/max(1, image_height/image_width) - 0.743212746803)*<-0.408248290464, 0.408248290464, -0.816496580928>
+  look_at <2.0000005, 0.7795085, 0.2499995>
   right x*image_width/image_height
   angle 2*degrees(atan(tan(radians(20))*max(1, image_width/image_height)))
 }
-light_source { <-11.9723954826, 24.0668358503, -9.0649309484> color rgb 1 area_light <1.1158619136, 0, 0>, <0, 0, 1.1158619136>, 5, 5 adaptive 1 circular orient }
-light_source { <24.5224057039, 6.41010969409, -16.6418035906> color rgb 0.35 shadowless }
+light_source { <-11.97239187, 24.0668291167, -9.0649287467> color rgb 1 area_light <1.11586159095, 0, 0>, <0, 0, 1.11586159095>, 5, 5 adaptive 1 circular orient }
+light_source { <24.522398764, 6.41010806601, -16.641799198> color rgb 0.35 shadowless }
 background { color rgb <0.78, 0.83, 0.9> }
 #ifndef (No_Floor)
-plane { y, -0.0522330898528 pigment { color rgb <0.93, 0.92, 0.88> } }
+plane { y, -0.0522327231819 pigment { color rgb <0.93, 0.92, 0.88> } }
 #end
 
 object { Torus_Patch }
