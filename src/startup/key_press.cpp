@@ -1,6 +1,7 @@
 // Reading the answer to a yes-or-no question one key at a time. A terminal is
-// switched to single keys without echo only for the wait, and a signal that
-// ends the process during it still leaves the terminal as it was found.
+// switched to single keys without echo only for the wait: a signal that ends
+// the process during it still leaves the terminal as it was found, and a stop
+// gives the terminal back until the process is continued.
 #include "startup/key_press.h"
 
 #include <poll.h>
@@ -8,65 +9,133 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstddef>
 
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr std::size_t kSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
+// Every signal that can be caught and whose default action ends the process;
+// the real-time signals, whose numbers are known only at run time, join them
+// in handledSignals.
+constexpr int kEndingSignals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS, SIGFPE,
+    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ,
+    SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
-// What the signal handler needs to put the terminal back.
-struct TerminalRestore {
+// The one piece of program state besides the random generator's: what the
+// signal handlers need to give the terminal back and to take it again. It is
+// changed only while every handled signal is blocked, so no handler sees it
+// half made, and the terminal is in single-key mode exactly while `active`.
+struct KeyTerminal {
   volatile sig_atomic_t active = 0;
   int fd = -1;
-  termios saved{};
+  termios saved{};  // the settings it was found with
+  termios keys{};   // single keys without echo
 };
-TerminalRestore terminalRestore;
+KeyTerminal keyTerminal;
 
-extern "C" void restoreAndReraise(int signal) {
-  if (terminalRestore.active) ::tcsetattr(terminalRestore.fd, TCSANOW, &terminalRestore.saved);
-  // The handler was installed to reset itself and leave the signal unblocked,
-  // so this ends the process by the signal, as its sender expects.
+sigset_t handledSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal : kEndingSignals) sigaddset(&signals, signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&signals, signal);
+  sigaddset(&signals, SIGTSTP);
+  sigaddset(&signals, SIGCONT);
+  return signals;
+}
+
+// Handlers make only async-signal-safe calls.
+extern "C" void onEndingSignal(int signal) {
+  if (keyTerminal.active) ::tcsetattr(keyTerminal.fd, TCSANOW, &keyTerminal.saved);
+  // Installed to reset itself and leave the signal unblocked, so this ends
+  // the process by the signal, and its exit status says so.
   ::raise(signal);
 }
 
-struct KeyMode {
-  termios saved{};
-  struct sigaction previous[kSignalCount]{};
-  bool installed[kSignalCount]{};
+// However the process was stopped, the wait goes on in single keys.
+extern "C" void onContinue(int) {
+  const int error = errno;
+  if (keyTerminal.active) ::tcsetattr(keyTerminal.fd, TCSANOW, &keyTerminal.keys);
+  errno = error;
+}
+
+// The terminal back as it was for as long as the process is stopped, the
+// stop itself left to the default action.
+extern "C" void onStop(int) {
+  const int error = errno;
+  if (keyTerminal.active) ::tcsetattr(keyTerminal.fd, TCSANOW, &keyTerminal.saved);
+  struct sigaction stop{};
+  struct sigaction own{};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  ::sigaction(SIGTSTP, &stop, &own);
+  sigset_t stopSignal;
+  sigemptyset(&stopSignal);
+  sigaddset(&stopSignal, SIGTSTP);
+  // Blocked while this handler runs, the raised signal waits until it is
+  // unblocked; the process stops there and goes on when continued.
+  ::raise(SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stopSignal, nullptr);
+  ::sigprocmask(SIG_BLOCK, &stopSignal, nullptr);
+  ::sigaction(SIGTSTP, &own, nullptr);
+  onContinue(SIGCONT);
+  errno = error;
+}
+
+struct PreviousHandlers {
+  struct sigaction action[NSIG]{};
+  bool installed[NSIG]{};
 };
 
-void enterKeyMode(int fd, KeyMode& mode) {
-  terminalRestore.fd = fd;
-  terminalRestore.saved = mode.saved;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  terminalRestore.active = 1;
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
+void enterKeyMode(int fd, const termios& saved, PreviousHandlers& previous) {
+  const sigset_t handled = handledSignals();
+  sigset_t outside;
+  ::sigprocmask(SIG_BLOCK, &handled, &outside);
+  keyTerminal.fd = fd;
+  keyTerminal.saved = saved;
+  keyTerminal.keys = saved;
+  keyTerminal.keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  keyTerminal.keys.c_cc[VMIN] = 1;
+  keyTerminal.keys.c_cc[VTIME] = 0;
+  keyTerminal.active = 1;
+  for (int signal = 1; signal < NSIG; ++signal) {
     struct sigaction current{};
-    if (::sigaction(kEndingSignals[i], nullptr, &current) != 0) continue;
+    if (sigismember(&handled, signal) != 1 || ::sigaction(signal, nullptr, &current) != 0) continue;
     // A signal the caller chose to ignore stays ignored.
     if (current.sa_handler == SIG_IGN) continue;
     struct sigaction handler{};
-    handler.sa_handler = restoreAndReraise;
     sigemptyset(&handler.sa_mask);
-    handler.sa_flags = SA_RESETHAND | SA_NODEFER;
-    mode.installed[i] = ::sigaction(kEndingSignals[i], &handler, &mode.previous[i]) == 0;
+    if (signal == SIGTSTP) {
+      handler.sa_handler = onStop;
+    } else if (signal == SIGCONT) {
+      handler.sa_handler = onContinue;
+    } else {
+      handler.sa_handler = onEndingSignal;
+      handler.sa_flags = SA_RESETHAND | SA_NODEFER;
+    }
+    previous.installed[signal] = ::sigaction(signal, &handler, &previous.action[signal]) == 0;
   }
-  termios keys = mode.saved;
-  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  keys.c_cc[VMIN] = 1;
-  keys.c_cc[VTIME] = 0;
-  ::tcsetattr(fd, TCSANOW, &keys);
+  ::tcsetattr(fd, TCSANOW, &keyTerminal.keys);
+  // A signal that came meanwhile is handled now, the terminal in single keys.
+  ::sigprocmask(SIG_SETMASK, &outside, nullptr);
 }
 
-void leaveKeyMode(int fd, KeyMode& mode) {
-  ::tcsetattr(fd, TCSANOW, &mode.saved);
-  terminalRestore.active = 0;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  for (std::size_t i = 0; i < kSignalCount; ++i)
-    if (mode.installed[i]) ::sigaction(kEndingSignals[i], &mode.previous[i], nullptr);
+void leaveKeyMode(const PreviousHandlers& previous) {
+  const sigset_t handled = handledSignals();
+  sigset_t outside;
+  ::sigprocmask(SIG_BLOCK, &handled, &outside);
+  ::tcsetattr(keyTerminal.fd, TCSANOW, &keyTerminal.saved);
+  keyTerminal.active = 0;
+  for (int signal = 1; signal < NSIG; ++signal)
+    if (previous.installed[signal]) ::sigaction(signal, &previous.action[signal], nullptr);
+  // A signal that came meanwhile now acts as it would have without the wait.
+  ::sigprocmask(SIG_SETMASK, &outside, nullptr);
 }
 
 // One byte; -1 at the end of the keys, -2 after a failed read (errno kept).
@@ -98,10 +167,11 @@ KeyAnswer readAnswer(int fd) {
 }  // namespace
 
 KeyAnswer readYesNo(int keyboardFd) {
-  KeyMode mode;
-  const bool terminal = ::isatty(keyboardFd) == 1 && ::tcgetattr(keyboardFd, &mode.saved) == 0;
-  if (terminal) enterKeyMode(keyboardFd, mode);
+  termios saved{};
+  const bool terminal = ::isatty(keyboardFd) == 1 && ::tcgetattr(keyboardFd, &saved) == 0;
+  PreviousHandlers previous;
+  if (terminal) enterKeyMode(keyboardFd, saved, previous);
   const KeyAnswer answer = readAnswer(keyboardFd);
-  if (terminal) leaveKeyMode(keyboardFd, mode);
+  if (terminal) leaveKeyMode(previous);
   return answer;
 }

@@ -9,5 +9,7 @@ struct KeyAnswer {
 
 // Reads keys from `keyboardFd` until one is y or n, in either case, ignoring
 // every other key. A terminal gets back its own settings on every way out,
-// a terminating signal during the wait included.
+// a signal that ends the process during the wait included; a stop gives them
+// back while the process is stopped, and the wait goes on in single keys once
+// it is continued. Signals the caller ignores stay ignored.
 KeyAnswer readYesNo(int keyboardFd);

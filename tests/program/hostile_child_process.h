@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,8 +49,31 @@ struct Child {
   int console = -1;  // read end of its standard output
 };
 
+// The user a run without privileges runs as, when the test itself runs as root.
+constexpr uid_t kUnprivilegedUser = 65534;  // nobody
+// The exit status of a child that could not become that user; the program never exits so.
+constexpr int kCannotSwitchUser = 125;
+
+// How the child is started besides its pipes.
+struct ChildSetup {
+  bool ownSession = false;           // a session of its own, without a controlling terminal
+  bool standardInputClosed = false;  // descriptor 0 closed instead of the keys' pipe
+  bool unprivileged = false;         // as kUnprivilegedUser when the test runs as root
+};
+
+// Hands the folder and everything in it to the user an unprivileged run runs
+// as, keeping their modes; nothing to do when the test is not root.
+inline bool handToUnprivilegedUser(const fs::path& folder) {
+  if (::geteuid() != 0) return true;
+  bool handed = ::chown(folder.c_str(), kUnprivilegedUser, kUnprivilegedUser) == 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    handed = ::lchown(entry.path().c_str(), kUnprivilegedUser, kUnprivilegedUser) == 0 && handed;
+  return handed;
+}
+
 // Starts the program in `folder` with `arguments`; standard error goes to the file "stderr" there.
-inline Child startProgram(const fs::path& folder, const std::vector<std::string>& arguments) {
+inline Child startProgram(const fs::path& folder, const std::vector<std::string>& arguments,
+                          const ChildSetup& setup = {}) {
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) std::abort();
   Child child;
@@ -60,6 +84,12 @@ inline Child startProgram(const fs::path& folder, const std::vector<std::string>
     ::dup2(in[0], STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
+    if (setup.standardInputClosed) ::close(STDIN_FILENO);
+    if (setup.ownSession && ::setsid() < 0) _exit(126);
+    if (setup.unprivileged && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedUser) != 0 ||
+         ::setuid(kUnprivilegedUser) != 0))
+      _exit(kCannotSwitchUser);
     std::vector<char*> argv{const_cast<char*>(ARCWEAVE_BINARY)};
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -111,8 +141,8 @@ struct Finished {
 
 // One whole run with `keys` on standard input.
 inline Finished runProgram(const fs::path& folder, const std::vector<std::string>& arguments,
-                      const std::string& keys = "") {
-  Child child = startProgram(folder, arguments);
+                           const std::string& keys = "", const ChildSetup& setup = {}) {
+  Child child = startProgram(folder, arguments, setup);
   if (!keys.empty() && ::write(child.keys, keys.data(), keys.size()) < 0) std::abort();
   ::close(child.keys);
   child.keys = -1;
