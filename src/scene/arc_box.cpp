@@ -94,13 +94,20 @@ Vector pointAt(const WorldCircle& circle, Direction d) {
 
 long double cross(Direction a, Direction b) { return a.c * b.s - a.s * b.c; }
 
-// tan of the angle between the plane's normal and the circle's tangent at
-// the direction d on it.
-long double cutTilt(const WorldCircle& circle, Direction d, Vector normal) {
+// How far beyond what Minor_Radius*1.001 holds a plane cut aslant reaches,
+// in tube radii: tan a - 0.001, or 0, for the angle a between the plane's
+// normal and the circle's tangent at the direction d on it.
+long double cutTiltBeyondTheBox(const WorldCircle& circle, Direction d, Vector normal) {
+  constexpr long double kTiltTheBoxHolds = 0.001L;
+  // cos a at or above this has tan a below the tilt the box holds.
+  constexpr long double kCosineHeld = 0.9999995000003750L;
   const Vector tangent = add(scale(circle.u, -d.s), scale(circle.v, d.c));
-  const long double along = std::fabs(dot(normalize(normal), tangent));
-  if (!(along > 0)) return 0;
-  return std::sqrt(std::fmax(0.0L, 1 - along * along)) / along;
+  const long double length = std::sqrt(dot(normal, normal));
+  if (!(length > 0)) return 0;
+  const long double along = std::fabs(dot(normal, tangent)) / length;
+  if (along >= kCosineHeld) return 0;
+  if (!(along > 0)) return 1 / kTiltTheBoxHolds;
+  return std::sqrt(1 - along * along) / along - kTiltTheBoxHolds;
 }
 
 // Where the plane through `point` with normal `normal` cuts the circle: of
@@ -155,17 +162,19 @@ void include(WorldBox& box, Vector p) {
   include(box.low.z, box.high.z, p.z);
 }
 
-// One unit of the last digit the coordinate form writes for a magnitude:
-// the sixth decimal, or, beyond 18 digits, the 18th.
-long double lastWrittenUnit(long double magnitude) {
-  if (magnitude < 1e11L) return 1e-6L;
-  return std::pow(10.0L, std::floor(std::log10(magnitude)) - 17);
-}
-
-// The nearest value beyond `value` (below it for direction -1, above for
-// +1) that the coordinate form writes exactly.
+// A value beyond `value` (below it for direction -1, above for +1), at most
+// two units of the last written digit beyond it, that the coordinate form
+// writes exactly. Below 10^11 the sixth decimal is the last digit: a whole
+// number of millionths one beyond the product's floor or ceiling, whatever
+// the product's rounding, divided once; such a quotient's 18 digits are the
+// millionths' own.
 long double writtenBeyond(long double value, int direction) {
-  const long double unit = lastWrittenUnit(std::fabs(value));
+  if (std::fabs(value) < 1e11L) {
+    const long double millionths = value * 1e6L;
+    return (direction < 0 ? std::floor(millionths) - 1 : std::ceil(millionths) + 1) / 1e6L;
+  }
+  // Beyond 18 digits, one unit of the 18th at a time.
+  const long double unit = std::pow(10.0L, std::floor(std::log10(std::fabs(value))) - 17);
   long double written = valueAsWritten(value);
   for (int step = 1; step < 8 && (direction < 0 ? written > value : written < value); ++step)
     written = valueAsWritten(written + direction * unit * step);
@@ -236,11 +245,10 @@ WorldBox keptArcBox(const ArcSegment& arc, const WrittenArc& written, long doubl
       std::fmax(largestMagnitude(written.startPoint), largestMagnitude(written.endPoint));
   const long double circleSize = largestMagnitude(circle.centre) * kSqrt3 + circle.radius;
   const long double boxSize = std::fmax(largestMagnitude(box.low), largestMagnitude(box.high));
-  constexpr long double kTiltTheBoxHolds = 0.001L;
-  const long double tilt = std::fmax(cutTilt(circle, kept.from, written.startNormal),
-                                     cutTilt(circle, kept.to, written.endNormal));
+  const long double startTilt = cutTiltBeyondTheBox(circle, kept.from, written.startNormal);
+  const long double endTilt = cutTiltBeyondTheBox(circle, kept.to, written.endNormal);
   const long double margin = arcBoxMargin(pointSize, circleSize, boxSize) +
-                             tubeRadius * std::fmax(0.0L, tilt - kTiltTheBoxHolds);
+                             tubeRadius * (startTilt > endTilt ? startTilt : endTilt);
   return {writtenBeyond(addScalar(box.low, -margin), -1),
           writtenBeyond(addScalar(box.high, margin), +1)};
 }

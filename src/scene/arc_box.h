@@ -33,7 +33,7 @@ WrittenArc writtenArc(Vector start, Vector end, const ArcSegment& arc);
 // The per-axis extremes of the arc's centre line as POV-Ray draws it: the
 // circle rebuilt from the written numbers, kept between the points where the
 // written planes cut it; each corner then moved outwards to a number the
-// file writes exactly, by at least arcBoxMargin and at most one unit of
+// file writes exactly, by at least arcBoxMargin and at most two units of
 // their last written digit more. The tube lies within its radius of that
 // line, so the box holds it once widened by the radius too (and, where a
 // plane cuts the tube steeply aslant, by the part of `tubeRadius` that its
@@ -44,6 +44,6 @@ WorldBox keptArcBox(const ArcSegment& arc, const WrittenArc& written, long doubl
 // extended precision (see arc_box.cpp), for written plane points up to
 // `pointSize` in magnitude, a circle of centre and radius up to
 // `circleSize` and box corners up to `boxSize`. The written corners lie
-// between it and it plus one unit of their last written digit beyond the
-// extremes.
+// between it and it plus two units of their last written digit beyond the
+// extremes (with the allowance for a steep cut, where there is one).
 long double arcBoxMargin(long double pointSize, long double circleSize, long double boxSize);

@@ -116,7 +116,7 @@ TEST(ArcBox, HandMadeArcsAreBoxedByTheirExtremesWidenedByTheMargin) {
         arcBoxMargin(std::max(largestMagnitude(start), largestMagnitude(end)),
                      kSqrt3 * largestMagnitude(tiltedAboutX(h.centre, h.angleX)) + h.radius,
                      std::max(largestMagnitude(h.low), largestMagnitude(h.high)));
-    // The corners lie beyond the extremes by the margin and at most one unit of the sixth
+    // The corners lie beyond the extremes by the margin and at most two units of the sixth
     // decimal more, to be numbers the file writes exactly. The box's arc ends where the
     // planes through the end points as written cut the circle, which moves an end that is an
     // extreme by up to the rounding of those points: far below every distance between a wrong
@@ -129,9 +129,9 @@ TEST(ArcBox, HandMadeArcsAreBoxedByTheirExtremesWidenedByTheMargin) {
     for (int k = 0; k < 3; ++k) {
       SCOPED_TRACE("axis " + std::to_string(k));
       EXPECT_LE(lows[k], extremeLows[k] - margin + near);
-      EXPECT_GE(lows[k], extremeLows[k] - margin - 1e-6L - near);
+      EXPECT_GE(lows[k], extremeLows[k] - margin - 2e-6L - near);
       EXPECT_GE(highs[k], extremeHighs[k] + margin - near);
-      EXPECT_LE(highs[k], extremeHighs[k] + margin + 1e-6L + near);
+      EXPECT_LE(highs[k], extremeHighs[k] + margin + 2e-6L + near);
       EXPECT_EQ(valueAsWritten(lows[k]), lows[k]);
       EXPECT_EQ(valueAsWritten(highs[k]), highs[k]);
     }
@@ -359,7 +359,7 @@ void checkArcBox(const TorusArc& arc, long double r, Coverage& seen) {
   }
 
   // How far the box exceeds the kept extent: by its margin, from arguments taken off the
-  // file's numbers as the program takes them, and at most one unit of the corners' last
+  // file's numbers as the program takes them, and at most two units of the corners' last
   // written digit more, which moves them to numbers the file writes exactly.
   const long double pointSize =
       std::max(largestMagnitude(arc.startPoint), largestMagnitude(arc.endPoint));
@@ -379,8 +379,8 @@ void checkArcBox(const TorusArc& arc, long double r, Coverage& seen) {
   for (int k = 0; k < 3; ++k) {
     const long double below = e.low[k] - component(lo, k);
     const long double above = component(hi, k) - e.high[k];
-    EXPECT_LE(below, margin + unit + ownError) << "the box too wide below on axis " << k;
-    EXPECT_LE(above, margin + unit + ownError) << "the box too wide above on axis " << k;
+    EXPECT_LE(below, margin + 2 * unit + ownError) << "the box too wide below on axis " << k;
+    EXPECT_LE(above, margin + 2 * unit + ownError) << "the box too wide above on axis " << k;
   }
 
   ++seen.arcs;
