@@ -45,25 +45,24 @@ Vector writeVectorAsRead(TextSink& scene, Vector v) {
   return written;
 }
 
-// The two planes; `indent` leads the plane lines, two more the translations.
+// One plane through `point` with normal `normal`; `indent` leads the plane
+// line, two more the translation. The written numbers go to the two outputs.
+void writePlane(TextSink& scene, Vector normal, Vector point, std::string_view indent,
+                Vector& writtenNormal, Vector& writtenPoint) {
+  writeText(scene, indent);
+  writeText(scene, "plane{ <");
+  writtenNormal = writeVectorAsRead(scene, normal);
+  writeLine(scene, "> 0");
+  writeText(scene, indent);
+  writeText(scene, "  translate <");
+  writtenPoint = writeVectorAsRead(scene, point);
+  writeLine(scene, ">}");
+}
+
 void writePlanes(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
                  std::string_view indent, WrittenArc& written) {
-  writeText(scene, indent);
-  writeText(scene, "plane{ <");
-  written.startNormal = writeVectorAsRead(scene, arc.startTangent);
-  writeLine(scene, "> 0");
-  writeText(scene, indent);
-  writeText(scene, "  translate <");
-  written.startPoint = writeVectorAsRead(scene, startPoint);
-  writeLine(scene, ">}");
-  writeText(scene, indent);
-  writeText(scene, "plane{ <");
-  written.endNormal = writeVectorAsRead(scene, arc.endTangent);
-  writeLine(scene, "> 0");
-  writeText(scene, indent);
-  writeText(scene, "  translate <");
-  written.endPoint = writeVectorAsRead(scene, endPoint);
-  writeLine(scene, ">}");
+  writePlane(scene, arc.startTangent, startPoint, indent, written.startNormal, written.startPoint);
+  writePlane(scene, arc.endTangent, endPoint, indent, written.endNormal, written.endPoint);
 }
 
 // The tube around the kept arc lies within its radius of the box's centre
