@@ -1,5 +1,5 @@
 // A coil spring: renders coil.inc, made by
-//   arcweave -t coil.txt coil.inc
+//   arcweave -t -b coil.txt coil.inc
 #version 3.7;
 global_settings { assumed_gamma 1 }
 #include "colors.inc"

@@ -1,5 +1,5 @@
 // A pipe with a straight run and bends: renders pipe.inc, made by
-//   arcweave -n Pipe pipe.txt pipe.inc
+//   arcweave -b -n Pipe pipe.txt pipe.inc
 #version 3.7;
 global_settings { assumed_gamma 1 }
 #include "colors.inc"

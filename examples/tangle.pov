@@ -1,5 +1,5 @@
 // A random tangle: renders tangle.inc, made by
-//   arcweave -p tangle.txt tangle.inc
+//   arcweave -p -b tangle.txt tangle.inc
 #version 3.7;
 global_settings { assumed_gamma 1 }
 #include "colors.inc"

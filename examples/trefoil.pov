@@ -1,5 +1,5 @@
-// A trefoil knot: renders trefoil.inc, made by
-//   arcweave -n Knot trefoil.txt trefoil.inc
+// A trefoil knot, closed into a loop: renders trefoil.inc, made by
+//   arcweave -l -b -n Knot trefoil.txt trefoil.inc
 #version 3.7;
 global_settings { assumed_gamma 1 }
 #include "colors.inc"

@@ -26,6 +26,16 @@ void closeTo(PathState& path, const RunOptions& options, InputFile& input, TextS
 // The direction in which the path arrives where it stands.
 Vector arriving(const PathState& path) { return normalize(scale(path.startTangent, -1)); }
 
+// A unit direction perpendicular to the unit direction t: towards `towards`
+// where that has a part across t, else across the axis t is least along.
+Vector across(Vector t, Vector towards) {
+  const Vector side = subtract(towards, scale(t, dot(towards, t)));
+  if (dot(side, side) > 0) return normalize(side);
+  const long double x = std::fabs(t.x), y = std::fabs(t.y), z = std::fabs(t.z);
+  const Vector axis = x <= y && x <= z ? Vector{1, 0, 0} : (y <= z ? Vector{0, 1, 0} : Vector{0, 0, 1});
+  return normalize(subtract(axis, scale(t, dot(axis, t))));
+}
+
 }  // namespace
 
 bool biarcJunction(Vector from, Vector leaving, Vector to, Vector arriving, Vector& junction) {
@@ -63,12 +73,14 @@ void closeTheLoop(PathState& path, const RunOptions& options, InputFile& input, 
     return;
   }
   // Heading the way the loop begins, with its start behind or beside: no
-  // two arcs turn the tube about, so the closing goes out ahead and comes
-  // back through a turning point, a biarc to it and one on from it.
+  // two arcs turn the tube about, so the closing goes on ahead and comes
+  // back through a turning point off the line it heads along, heading back
+  // there: a biarc to it and one on from it.
   const Vector from = path.currentPoint;
   const Vector ahead = arriving(path);
-  const Vector turn =
-      add(scale(add(from, start), 0.5L), scale(ahead, distance(from, start)));
+  const long double reach = distance(from, start) / 2;
+  const Vector side = across(ahead, subtract(start, from));
+  const Vector turn = add(add(from, scale(ahead, reach)), scale(side, reach));
   const Vector back = scale(ahead, -1);
   Vector first, second;
   if (!biarcJunction(from, ahead, turn, back, first)) return;
