@@ -164,14 +164,21 @@ void include(WorldBox& box, Vector p) {
 
 // A value beyond `value` (below it for direction -1, above for +1), at most
 // two units of the last written digit beyond it, that the coordinate form
-// writes exactly. Below 10^11 the sixth decimal is the last digit: a whole
-// number of millionths one beyond the product's floor or ceiling, whatever
-// the product's rounding, divided once; such a quotient's 18 digits are the
-// millionths' own.
+// writes exactly. Below 10^11 the sixth decimal is the last digit: the
+// product's floor or ceiling in millionths, one further where the product's
+// rounding put it on the wrong side, divided once; such a quotient's 18
+// digits are the millionths' own.
 long double writtenBeyond(long double value, int direction) {
   if (std::fabs(value) < 1e11L) {
     const long double millionths = value * 1e6L;
-    return (direction < 0 ? std::floor(millionths) - 1 : std::ceil(millionths) + 1) / 1e6L;
+    if (direction < 0) {
+      const long double below = std::floor(millionths);
+      const long double written = below / 1e6L;
+      return written <= value ? written : (below - 1) / 1e6L;
+    }
+    const long double above = std::ceil(millionths);
+    const long double written = above / 1e6L;
+    return written >= value ? written : (above + 1) / 1e6L;
   }
   // Beyond 18 digits, one unit of the 18th at a time.
   const long double unit = std::pow(10.0L, std::floor(std::log10(std::fabs(value))) - 17);
