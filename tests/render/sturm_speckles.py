@@ -68,9 +68,8 @@ def with_solver(scene, sturm):
 
 
 def draw(scene):
-    result = render(wrapper_scene(NearCamera(), "object { Torus_Patch }", ["arc.inc"]), *PIXELS,
-                    files={"arc.inc": scene.encode("latin-1")}, options=("+WT2",))
-    return result
+    return render(wrapper_scene(NearCamera(), "object { Torus_Patch }", ["arc.inc"]), *PIXELS,
+                  files={"arc.inc": scene.encode("latin-1")}, options=("+WT2",))
 
 
 def speckles(image, reference):
