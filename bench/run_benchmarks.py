@@ -3,13 +3,17 @@
 figures: W1 (long path, program time over the time of copying its output
 with cat), memory (peak resident size on W1 with and without -p), W2 (hard
 random search, plain transcription time over program time, outputs
-compared), W3 (writeNumber against the slow reference, both forms).
+compared), W3 (writeNumber against the slow reference, both forms), and on
+request the render cost of the scenes in POV-Ray.
 
     bench/run_benchmarks.py [--baseline REV] [--runs N] [--check [COUNT]]
+                            [--render [RUNS]]
 
 --baseline REV also builds the tree as it stood at REV (with today's
 benchmark sources laid over it) and measures both in the same run.
 --check runs write_number_check on COUNT values (default 10^8) as well.
+--render runs render_benchmark.py on the current build, RUNS renders of each
+scene (default 3); it needs povray.
 Everything is built and written under build-perf-bench/ in the source tree.
 """
 import argparse
@@ -20,6 +24,9 @@ import subprocess
 import sys
 import time
 from pathlib import Path
+
+sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
+import render_benchmark  # noqa: E402  (beside this script)
 
 SOURCE = Path(__file__).resolve().parent.parent
 WORK = SOURCE / "build-perf-bench"
@@ -160,6 +167,8 @@ def main() -> int:
     parser.add_argument("--runs", type=int, default=7, help="W1 runs (median)")
     parser.add_argument("--check", nargs="?", const=100_000_000, type=int,
                         help="also compare writeNumber with the reference on this many values")
+    parser.add_argument("--render", nargs="?", const=3, type=int, metavar="RUNS",
+                        help="also measure the render cost in POV-Ray, RUNS renders a scene")
     args = parser.parse_args()
 
     WORK.mkdir(exist_ok=True)
@@ -189,6 +198,12 @@ def main() -> int:
         print("W1 scene files identical before and now: "
               + ("yes" if outputs[0] == outputs[-1] else "NO"))
     report(results)
+    if args.render:
+        print("measuring the render cost (several minutes) ...", file=sys.stderr)
+        results["render"] = render_benchmark.measure(
+            builds["now"] / "arcweave", WORK / "render", args.render, render_benchmark.DEFAULT_POINTS,
+            render_benchmark.VIEWS, "slant")
+        render_benchmark.report(results["render"])
     (WORK / "results.json").write_text(json.dumps(results, indent=2))
 
     if args.check:
