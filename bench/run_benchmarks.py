@@ -40,7 +40,7 @@ def build(source: Path, build_dir: Path) -> None:
     run(["cmake", "-S", str(source), "-B", str(build_dir), "-G", "Ninja",
          "-DCMAKE_BUILD_TYPE=Release", "-DARCWEAVE_BENCH=ON", "-DBUILD_TESTING=OFF"],
         stdout=subprocess.DEVNULL)
-    run(["ninja", "-C", str(build_dir)], stdout=subprocess.DEVNULL)
+    run(["ninja", "-C", str(build_dir), "-j2"], stdout=subprocess.DEVNULL)
 
 
 def export_baseline(revision: str, target: Path) -> None:
