@@ -57,7 +57,7 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
                      "ERROR: the first two points are too close to give a direction.");
     path.currentPoint = second;
     path.loopStart = second;
-    takeIntoFrame(path, {second, second});
+    framePoint(path.frame, second, options.tubeRadius);
     path.startTangent = subtract(first, second);
     path.tangentShownAt = first;
     const ArcSegment arc = fitArcFromTangent(second, path.startTangent, third);
@@ -74,7 +74,7 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
   const ArcSegment arc = fitArcThroughPoints(first, second, third);
   path.currentPoint = first;
   path.loopStart = first;
-  takeIntoFrame(path, {first, first});
+  framePoint(path.frame, first, options.tubeRadius);
   path.tangentShownAt = first;
   // Kept when nothing is drawn: the three points are one.
   path.startTangent = arc.startTangent;

@@ -79,14 +79,11 @@ void completeScene(const PathState& path, const RunOptions& options, TextSink& s
 
 void writePreview(const PathState& path, const RunOptions& options, TextSink& preview,
                   std::string_view include) {
-  // The tube lies within its radius of its centre line; the spheres of the
-  // Points block stand out by their own radius round the control points.
+  // The spheres of the Points block stand out by their own radius round the
+  // control points.
   constexpr long double kPointRadius = 0.1L;
   PreviewScene scene{include, options.patchName, options.includePoints, path.frame};
-  scene.frame.low = addScalar(scene.frame.low, -options.tubeRadius);
-  scene.frame.high = addScalar(scene.frame.high, options.tubeRadius);
-  for (const Vector& point : path.points)
-    scene.frame = unite(scene.frame, {addScalar(point, -kPointRadius), addScalar(point, kPointRadius)});
+  for (const Vector& point : path.points) framePoint(scene.frame, point, kPointRadius);
   writePreviewScene(preview, scene);
   closeText(preview);
 }

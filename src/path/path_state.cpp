@@ -62,11 +62,6 @@ void noteLeaving(PathState& path, Vector direction) {
 
 }  // namespace
 
-void takeIntoFrame(PathState& path, const WorldBox& box) {
-  path.frame = path.framed ? unite(path.frame, box) : box;
-  path.framed = true;
-}
-
 std::string_view pieceTexture(const RunOptions& options) {
   return options.tightBounds ? std::string_view() : std::string_view(options.patchName);
 }
@@ -114,12 +109,12 @@ bool emitArc(PathState& path, const RunOptions& options, TextSink& scene, const 
   const TorusArcForm form{pieceTexture(options),
                           arc.majorRadius >= kSturmRadiusPerTubeRadius * options.tubeRadius,
                           options.tightBounds, options.tubeRadius};
-  WorldBox box;
-  writeTorusArc(scene, path.currentPoint, end, arc, form, options.writePreview ? &box : nullptr);
+  WrittenArc written;
+  writeTorusArc(scene, path.currentPoint, end, arc, form, &written);
   if (options.tangentCylinders)
     writeTangentCylinders(scene, path.tangentShownAt, arc.startTangent, end, arc.endTangent);
   if (!finishObject(scene, begin)) return false;
-  if (options.writePreview) takeIntoFrame(path, box);
+  if (options.writePreview) frameArc(path.frame, keptArcShape(arc, written), options.tubeRadius);
   noteLeaving(path, scale(arc.startTangent, -1));
   path.currentPoint = end;
   path.tangentShownAt = end;
@@ -140,7 +135,7 @@ bool emitStraight(PathState& path, const RunOptions& options, TextSink& scene, V
   if (options.tangentCylinders)
     writeTangentCylinders(scene, path.tangentShownAt, backwards, end, subtract(end, start));
   if (!finishObject(scene, begin)) return false;
-  if (options.writePreview) takeIntoFrame(path, {end, end});
+  if (options.writePreview) framePoint(path.frame, end, options.tubeRadius);
   noteLeaving(path, subtract(end, start));
   path.currentPoint = end;
   path.tangentShownAt = end;

@@ -9,7 +9,7 @@
 #include "geometry/arc_segment.h"
 #include "geometry/vector.h"
 #include "path/control_point_list.h"
-#include "scene/arc_box.h"
+#include "scene/preview_scene.h"
 
 struct PathState {
   Vector currentPoint;  // end of the last arc written; the next arc starts here
@@ -25,14 +25,10 @@ struct PathState {
   Vector loopStart;
   Vector loopLeaving;
   bool leftLoopStart = false;
-  // With -s: the box around the tube's centre line so far (each arc's as -b
-  // finds it), from the path's first point on.
-  WorldBox frame;
-  bool framed = false;
+  // With -s: what the preview frames, the tube so far with its radius, from
+  // the path's first point on.
+  PreviewFrame frame;
 };
-
-// Takes a box into the path's frame.
-void takeIntoFrame(PathState& path, const WorldBox& box);
 
 // The texture each piece names: the patch's, except under -b, where the
 // patch union gives it once to them all.

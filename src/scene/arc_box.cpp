@@ -58,15 +58,8 @@ Turn writtenTurn(long double writtenDegrees, long double radians, Turn turn) {
 
 // The circle as POV-Ray places it: the torus laid in the XY plane about the
 // written centre, turned about Y by the written -angleY, then about X by the
-// written angleX, so that its points are centre + radius (cos u U + sin u V).
-struct WorldCircle {
-  Vector centre;
-  Vector u;
-  Vector v;
-  long double radius;
-};
-
-WorldCircle worldCircle(const ArcSegment& arc, const WrittenArc& written) {
+// written angleX.
+KeptArcShape worldCircle(const ArcSegment& arc, const WrittenArc& written) {
   // The file turns by -angleY: the same cosine, the sine negated.
   const Turn turnY =
       writtenTurn(written.degreesY, -arc.angleY, {-arc.turnY.sine, arc.turnY.cosine});
@@ -76,19 +69,17 @@ WorldCircle worldCircle(const ArcSegment& arc, const WrittenArc& written) {
   const Vector c = written.centre;
   // Turned about Y, then about X, each by the right-handed matrix.
   const Vector turned{c.x * cy + c.z * sy, c.y, -c.x * sy + c.z * cy};
-  return {{turned.x, turned.y * cx - turned.z * sx, turned.y * sx + turned.z * cx},
-          {cy, sy * sx, -sy * cx},
-          {0, cx, sx},
-          written.radius};
+  KeptArcShape circle;
+  circle.centre = {turned.x, turned.y * cx - turned.z * sx, turned.y * sx + turned.z * cx};
+  circle.u = {cy, sy * sx, -sy * cx};
+  circle.v = {0, cx, sx};
+  circle.radius = written.radius;
+  return circle;
 }
 
-// A direction in the circle's plane, as (cos, sin) of its angle.
-struct Direction {
-  long double c;
-  long double s;
-};
+using Direction = CircleDirection;
 
-Vector pointAt(const WorldCircle& circle, Direction d) {
+Vector pointAt(const KeptArcShape& circle, Direction d) {
   return add(circle.centre, scale(add(scale(circle.u, d.c), scale(circle.v, d.s)), circle.radius));
 }
 
@@ -97,7 +88,7 @@ long double cross(Direction a, Direction b) { return a.c * b.s - a.s * b.c; }
 // How far beyond what Minor_Radius*1.001 holds a plane cut aslant reaches,
 // in tube radii: tan a - 0.001, or 0, for the angle a between the plane's
 // normal and the circle's tangent at the direction d on it.
-long double cutTiltBeyondTheBox(const WorldCircle& circle, Direction d, Vector normal) {
+long double cutTiltBeyondTheBox(const KeptArcShape& circle, Direction d, Vector normal) {
   constexpr long double kTiltTheBoxHolds = 0.001L;
   // cos a at or above this has tan a below the tilt the box holds.
   constexpr long double kCosineHeld = 0.9999995000003750L;
@@ -114,7 +105,7 @@ long double cutTiltBeyondTheBox(const WorldCircle& circle, Direction d, Vector n
 // the two places (the plane holds the circle's centre but for rounding), the
 // one nearer `point`. On the circle, n . p = n . point reads
 // a cos u + b sin u = k, with a = radius (n . U), b = radius (n . V).
-Direction planeCut(const WorldCircle& circle, Vector point, Vector normal) {
+Direction planeCut(const KeptArcShape& circle, Vector point, Vector normal) {
   const long double a = circle.radius * dot(normal, circle.u);
   const long double b = circle.radius * dot(normal, circle.v);
   const long double k = dot(normal, subtract(point, circle.centre));
@@ -132,17 +123,8 @@ Direction planeCut(const WorldCircle& circle, Vector point, Vector normal) {
                                                                                             : other;
 }
 
-// The kept arc: from `from`, running round in the sense `sense` (+1 for
-// rising angle), to `to`.
-struct KeptArc {
-  Direction from;
-  Direction to;
-  long double sense;
-  bool lessThanHalf;
-};
-
 // Whether direction d lies on the kept arc, its ends included.
-bool onArc(const KeptArc& arc, Direction d) {
+bool onArc(const KeptArcShape& arc, Direction d) {
   const bool afterFrom = cross(arc.from, d) * arc.sense >= 0;
   const bool beforeTo = cross(d, arc.to) * arc.sense >= 0;
   if (arc.lessThanHalf) return afterFrom && beforeTo;
@@ -154,6 +136,20 @@ bool onArc(const KeptArc& arc, Direction d) {
 void include(long double& low, long double& high, long double value) {
   if (value < low) low = value;
   if (value > high) high = value;
+}
+
+// The circle's extremes along an axis, where its points read centre +
+// radius (cos a along.c + sin a along.s): in the direction (along.c,
+// along.s) it is greatest, radius |along| beyond the centre, in the opposite
+// one least; each taken in where it lies on the kept arc.
+void takeExtremes(const KeptArcShape& arc, long double centre, Direction along, long double& low,
+                  long double& high) {
+  const long double length = std::sqrt(along.c * along.c + along.s * along.s);
+  if (length == 0) return;
+  const Direction highest{along.c / length, along.s / length};
+  const long double reach = arc.radius * length;
+  if (onArc(arc, highest)) include(low, high, centre + reach);
+  if (onArc(arc, {-highest.c, -highest.s})) include(low, high, centre - reach);
 }
 
 void include(WorldBox& box, Vector p) {
@@ -217,43 +213,40 @@ long double arcBoxMargin(long double pointSize, long double circleSize, long dou
   return kArithmetic * (pointSize + circleSize + boxSize);
 }
 
-WorldBox keptArcBox(const ArcSegment& arc, const WrittenArc& written, long double tubeRadius) {
-  const WorldCircle circle = worldCircle(arc, written);
-  KeptArc kept{planeCut(circle, written.startPoint, written.startNormal),
-               planeCut(circle, written.endPoint, written.endNormal), 1, true};
+KeptArcShape keptArcShape(const ArcSegment& arc, const WrittenArc& written) {
+  KeptArcShape kept = worldCircle(arc, written);
+  kept.from = planeCut(kept, written.startPoint, written.startNormal);
+  kept.to = planeCut(kept, written.endPoint, written.endNormal);
   // The arc leaves the start point against the start tangent.
-  const Vector rising = add(scale(circle.u, -kept.from.s), scale(circle.v, kept.from.c));
-  if (dot(rising, written.startNormal) > 0) kept.sense = -1;
+  const Vector rising = add(scale(kept.u, -kept.from.s), scale(kept.v, kept.from.c));
+  kept.sense = dot(rising, written.startNormal) > 0 ? -1 : 1;
   kept.lessThanHalf = cross(kept.from, kept.to) * kept.sense > 0;
+  return kept;
+}
 
-  const Vector startOnCircle = pointAt(circle, kept.from);
+void takeSpanAlong(const KeptArcShape& arc, Vector axis, long double& low, long double& high) {
+  include(low, high, dot(pointAt(arc, arc.from), axis));
+  include(low, high, dot(pointAt(arc, arc.to), axis));
+  takeExtremes(arc, dot(arc.centre, axis), {dot(arc.u, axis), dot(arc.v, axis)}, low, high);
+}
+
+WorldBox keptArcBox(const ArcSegment& arc, const WrittenArc& written, long double tubeRadius) {
+  const KeptArcShape kept = keptArcShape(arc, written);
+  const Vector startOnCircle = pointAt(kept, kept.from);
   WorldBox box{startOnCircle, startOnCircle};
-  include(box, pointAt(circle, kept.to));
-  // Along each axis the circle is extreme where its tangent is perpendicular
-  // to the axis: in the direction (U_k, V_k), where it reaches radius |(U_k,
-  // V_k)| beyond its centre, and in the opposite one.
-  const long double centre[] = {circle.centre.x, circle.centre.y, circle.centre.z};
-  const long double axisU[] = {circle.u.x, circle.u.y, circle.u.z};
-  const long double axisV[] = {circle.v.x, circle.v.y, circle.v.z};
-  long double* const lows[] = {&box.low.x, &box.low.y, &box.low.z};
-  long double* const highs[] = {&box.high.x, &box.high.y, &box.high.z};
-  for (int k = 0; k < 3; ++k) {
-    const long double length = std::sqrt(axisU[k] * axisU[k] + axisV[k] * axisV[k]);
-    if (length == 0) continue;
-    const Direction highest{axisU[k] / length, axisV[k] / length};
-    const long double reach = circle.radius * length;
-    if (onArc(kept, highest)) include(*lows[k], *highs[k], centre[k] + reach);
-    if (onArc(kept, {-highest.c, -highest.s})) include(*lows[k], *highs[k], centre[k] - reach);
-  }
+  include(box, pointAt(kept, kept.to));
+  takeExtremes(kept, kept.centre.x, {kept.u.x, kept.v.x}, box.low.x, box.high.x);
+  takeExtremes(kept, kept.centre.y, {kept.u.y, kept.v.y}, box.low.y, box.high.y);
+  takeExtremes(kept, kept.centre.z, {kept.u.z, kept.v.z}, box.low.z, box.high.z);
 
   // A plane's test errs along its normal by a part of the distance from its
   // point, whatever the normal's length.
   const long double pointSize =
       std::fmax(largestMagnitude(written.startPoint), largestMagnitude(written.endPoint));
-  const long double circleSize = largestMagnitude(circle.centre) * kSqrt3 + circle.radius;
+  const long double circleSize = largestMagnitude(kept.centre) * kSqrt3 + kept.radius;
   const long double boxSize = std::fmax(largestMagnitude(box.low), largestMagnitude(box.high));
-  const long double startTilt = cutTiltBeyondTheBox(circle, kept.from, written.startNormal);
-  const long double endTilt = cutTiltBeyondTheBox(circle, kept.to, written.endNormal);
+  const long double startTilt = cutTiltBeyondTheBox(kept, kept.from, written.startNormal);
+  const long double endTilt = cutTiltBeyondTheBox(kept, kept.to, written.endNormal);
   const long double margin = arcBoxMargin(pointSize, circleSize, boxSize) +
                              tubeRadius * (startTilt > endTilt ? startTilt : endTilt);
   return {writtenBeyond(addScalar(box.low, -margin), -1),

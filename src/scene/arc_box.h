@@ -30,6 +30,33 @@ struct WrittenArc {
 // What the file holds for the arc from `start` to `end`.
 WrittenArc writtenArc(Vector start, Vector end, const ArcSegment& arc);
 
+// A direction in a circle's plane, as (cos, sin) of its angle.
+struct CircleDirection {
+  long double c = 1;
+  long double s = 0;
+};
+
+// The kept part of an arc's circle as POV-Ray draws it: the circle, centre
+// + radius (cos a U + sin a V), rebuilt from the written numbers, kept from
+// the direction `from` to `to`, where the written planes cut it, running
+// round in the sense `sense` (+1 for a rising angle a).
+struct KeptArcShape {
+  Vector centre;
+  Vector u;
+  Vector v;
+  long double radius = 0;
+  CircleDirection from;
+  CircleDirection to;
+  long double sense = 1;
+  bool lessThanHalf = true;
+};
+
+KeptArcShape keptArcShape(const ArcSegment& arc, const WrittenArc& written);
+
+// Takes into [low, high] the least and the greatest of axis . p over the
+// kept arc's points p.
+void takeSpanAlong(const KeptArcShape& arc, Vector axis, long double& low, long double& high);
+
 // The per-axis extremes of the arc's centre line as POV-Ray draws it: the
 // circle rebuilt from the written numbers, kept between the points where the
 // written planes cut it; each corner then moved outwards to a number the

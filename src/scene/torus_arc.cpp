@@ -79,7 +79,7 @@ void writeWorldBox(TextSink& scene, const WorldBox& box) {
 }  // namespace
 
 void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
-                   const TorusArcForm& form, WorldBox* box) {
+                   const TorusArcForm& form, WrittenArc* writtenOut) {
   // The numbers are kept as written: the box is found on the arc as POV-Ray
   // draws it from them.
   WrittenArc written;
@@ -120,10 +120,9 @@ void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const Ar
   if (nested) writeLine(scene, "          union{");
   writePlanes(scene, startPoint, endPoint, arc, nested ? "            " : "          ", written);
   if (nested) writeLine(scene, "          }");
-  if (form.tightBox || box) {
+  if (form.tightBox) {
     const WorldBox tightBox = keptArcBox(arc, written, form.tubeRadius);
-    if (box) *box = tightBox;
-    if (form.tightBox) {
+    {
       // Written after the planes, then moved before them: a copy of the box
       // line, the planes moved up, the copy put in front.
       const std::size_t boxBegin = scene.pending.size;
@@ -137,4 +136,5 @@ void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const Ar
   writeLine(scene, "        }");
   writeLine(scene, "      }");
   writeLine(scene, "    }");
+  if (writtenOut) *writtenOut = written;
 }

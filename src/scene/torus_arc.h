@@ -21,7 +21,7 @@ struct TorusArcForm {
   long double tubeRadius = 0.05L;  // where the box must hold a tube cut steeply aslant
 };
 
-// Writes the arc; where `box` is given, it receives the world box around the
-// arc's kept part (the one -b clips by), whatever the form.
+// Writes the arc; where `written` is given, it receives the numbers as the
+// file holds them.
 void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
-                   const TorusArcForm& form, WorldBox* box = nullptr);
+                   const TorusArcForm& form, WrittenArc* written = nullptr);

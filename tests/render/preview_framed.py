@@ -2,7 +2,7 @@
 """Renders the -s preview scene of every example and of seeded random paths
 without its floor and checks from the picture that it frames the tube.
 
-    preview_framed.py [--known-failures] ARCWEAVE EXAMPLES_FOLDER [SEED...]
+    preview_framed.py ARCWEAVE EXAMPLES_FOLDER [SEED...]
 
 Each preview is rendered as it is written (its own camera and lights) with
 Declare=No_Floor=1, at 160x120 and, for the examples and the -b runs, at
@@ -20,8 +20,7 @@ The subject is what the preview frames: the tube, with -p its control-point
 spheres too (the preview widens its frame for them). With -c the tangent
 cylinders are not framed: only green pixels are the subject there, and
 cylinders reaching the border are reported without failing.
-The runs the preview does not frame today are left out; --known-failures
-checks those alone. More seeds may be given to try other paths. A failing
+More seeds may be given to try other paths (seeds 1 to 12 and 17 pass). A failing
 render is kept in the working folder for a look. Exits 77
 (skipped) when povray is missing.
 """
@@ -51,16 +50,7 @@ VIEW = (-1.0, 1.0, -2.0)
 # POV-Ray waits between polls far longer than these small renders take, so
 # several at once cost little; each keeps to one render thread.
 RENDERS_AT_ONCE = 8
-SEEDS = [17]
-
-# Runs the preview does not frame today, checked by --known-failures alone.
-# Its camera frames the box around the tube, and a tube may fill little of
-# the picture of its box.
-END_ON = "a straight tube along the view is seen end on, a dot in the middle of its box's picture"
-WANDERING = {label: "the path fills under half of the picture its box fills" for label in [
-    "flat_y (seed 17) -b at 300x100",
-    "one_arc (seed 17) -b at 120x160",
-]}
+SEEDS = [17, 6]
 
 # Example, its options (from examples/README.md; the pipe's from its scene).
 EXAMPLES = [("coil", ["-t"]), ("trefoil", ["-n", "Knot"]), ("tangle", ["-p"]), ("pipe", ["-n", "Pipe"])]
@@ -228,8 +218,6 @@ def check_case(arcweave, name, input_text, options, shapes):
             failures, notes, result = check_render(preview, scene, background, options, pixels)
             label = run_label(name, options, pixels)
             lines.append(f"{label}: {'FAILED' if failures else 'ok'}")
-            if known_failure(name, options, pixels):
-                lines.append(f"  known: {known_failure(name, options, pixels)}")
             lines += [f"  {line}" for line in failures] + [f"  note: {line}" for line in notes]
             if failures:
                 failed = True
@@ -243,16 +231,8 @@ def run_label(name, options, pixels):
     return f"{name} {' '.join(options)} at {pixels[0]}x{pixels[1]}".replace("  ", " ")
 
 
-def known_failure(name, options, pixels):
-    """Why the preview cannot frame this run today, or None."""
-    if name.startswith("straight_along_view"):
-        return END_ON
-    return WANDERING.get(run_label(name, options, pixels))
-
-
-def all_cases(examples, seeds, known):
-    """(name, input text, options, shapes) of every run, with KNOWN only the
-    shapes known to fail, else only the others."""
+def all_cases(examples, seeds):
+    """(name, input text, options, shapes) of every run."""
     runs = []
     for name, options in EXAMPLES:
         with open(os.path.join(examples, name + ".txt"), encoding="latin-1") as source:
@@ -263,12 +243,7 @@ def all_cases(examples, seeds, known):
         for name, text, options in random_cases(seed):
             runs.append((f"{name} (seed {seed})", text, options, [FIRST]))
             runs.append((f"{name} (seed {seed})", text, options + ["-b"], [FIRST, *OTHER_SHAPES]))
-    chosen = []
-    for name, text, options, shapes in runs:
-        shapes = [p for p in shapes if (known_failure(name, options, p) is not None) == known]
-        if shapes:
-            chosen.append((name, text, options, shapes))
-    return chosen
+    return runs
 
 
 def main():
@@ -276,11 +251,9 @@ def main():
         print("povray is not installed: skipped")
         return SKIPPED
     arguments = sys.argv[1:]
-    known = "--known-failures" in arguments
-    arguments = [a for a in arguments if a != "--known-failures"]
     arcweave, examples = arguments[:2]
     seeds = [int(s) for s in arguments[2:]] or SEEDS
-    cases = all_cases(examples, seeds, known)
+    cases = all_cases(examples, seeds)
     with ThreadPoolExecutor(RENDERS_AT_ONCE) as pool:
         outcomes = list(pool.map(lambda case: check_case(arcweave, *case), cases))
     for lines, _ in outcomes:
