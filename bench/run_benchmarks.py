@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Builds the program and its benchmarks, runs every workload and prints the
 figures: W1 (long path, program time over the time of copying its output
-with cat), memory (peak resident size on W1 with and without -p), W2 (hard
+with cat; with -b over without; with the console on a pseudo-terminal over
+the console on /dev/null), memory (peak resident size on W1 with and
+without -p), W2 (hard
 random search, plain transcription time over program time, outputs
 compared), W3 (writeNumber against the slow reference, both forms), and on
 request the render cost of the scenes in POV-Ray.
@@ -63,6 +65,44 @@ def timed(command, cwd, stdout=subprocess.DEVNULL):
     return time.perf_counter() - start
 
 
+def cpu_seconds_on_terminal(command, cwd):
+    """User and system seconds of one process whose console is a
+    pseudo-terminal, read to its end as a terminal would show it."""
+    import os
+    import pty
+    master, slave = pty.openpty()
+    pid = os.fork()
+    if pid == 0:
+        os.chdir(cwd)
+        os.dup2(slave, 1)
+        os.dup2(slave, 2)
+        os.execv(command[0], command)
+    os.close(slave)
+    while True:
+        try:
+            if not os.read(master, 1 << 20):
+                break
+        except OSError:
+            break
+    _, _, usage = os.wait4(pid, 0)
+    os.close(master)
+    return usage.ru_utime + usage.ru_stime
+
+
+def cpu_seconds(command, cwd):
+    """User and system seconds of one process, its console on /dev/null."""
+    import os
+    pid = os.fork()
+    if pid == 0:
+        os.chdir(cwd)
+        null = os.open("/dev/null", os.O_WRONLY)
+        os.dup2(null, 1)
+        os.dup2(null, 2)
+        os.execv(command[0], command)
+    _, _, usage = os.wait4(pid, 0)
+    return usage.ru_utime + usage.ru_stime
+
+
 def peak_resident_kib(command, cwd):
     """Peak resident size of one process, as GNU time reports it (a child of
     this script would count the script's own pages from before its exec)."""
@@ -87,6 +127,17 @@ def workload_w1(program: Path, folder: Path, runs: int):
         ratios.append(program_time / cat_time)
         program_times.append(program_time)
         cat_times.append(cat_time)
+    # -b against the plain output, and a terminal console against /dev/null,
+    # in processor seconds (which the other work on the machine leaves alone),
+    # taken in turns.
+    bounded, plain, terminal, null = [], [], [], []
+    for _ in range(runs):
+        for options, times in ((["-b"], bounded), ([], plain)):
+            scene.unlink(missing_ok=True)
+            times.append(cpu_seconds([str(program), *options, "-p", "-c", "w1_coil.txt", "out.inc"], folder))
+        for measure_console, times in ((cpu_seconds_on_terminal, terminal), (cpu_seconds, null)):
+            scene.unlink(missing_ok=True)
+            times.append(measure_console([str(program), "-p", "-c", "w1_coil.txt", "out.inc"], folder))
     peaks = {}
     for options in (["-c"], ["-p", "-c"]):
         scene.unlink(missing_ok=True)
@@ -100,6 +151,10 @@ def workload_w1(program: Path, folder: Path, runs: int):
         "peak_kib_without_p": peaks["-c"],
         "peak_kib_with_p": peaks["-p -c"],
         "scene_bytes": scene.stat().st_size,
+        "bounded_cpu_s": statistics.median(bounded),
+        "plain_cpu_s": statistics.median(plain),
+        "terminal_cpu_s": statistics.median(terminal),
+        "null_cpu_s": statistics.median(null),
     }
 
 
@@ -150,6 +205,10 @@ def report(results) -> None:
 
     row("W1 program / cat (median)", "<= 3 (aim 2)",
         lambda r: f"{r['w1']['ratio']:.2f} ({r['w1']['program_s']:.3f} s / {r['w1']['cat_s']:.3f} s)")
+    row("W1 -b / plain (processor time)", "<= 1.1",
+        lambda r: f"{r['w1']['bounded_cpu_s'] / r['w1']['plain_cpu_s']:.2f} ({r['w1']['bounded_cpu_s']:.3f} s / {r['w1']['plain_cpu_s']:.3f} s)")
+    row("W1 console on a pseudo-terminal / on /dev/null (processor time)", "<= 1.3",
+        lambda r: f"{r['w1']['terminal_cpu_s'] / r['w1']['null_cpu_s']:.2f} ({r['w1']['terminal_cpu_s']:.3f} s / {r['w1']['null_cpu_s']:.3f} s)")
     row("W1 peak RSS without -p", "< 8 MB",
         lambda r: f"{r['w1']['peak_kib_without_p'] / 1024:.2f} MiB")
     row("W1 peak RSS with -p", "<= 8 MB + 64 B x 100000 = 14.4 MB",

@@ -1,6 +1,7 @@
 // Fuzz target: the whole program over an arbitrary control-point file, with
 // the console in memory and both files in a temporary folder. The first byte
-// picks the options (bit 0: -t, bit 1: -p, bit 2: -c); the rest is the file.
+// picks the options (bit 0: -t, bit 1: -p, bit 2: -c, bit 3: -b, bit 4: -l);
+// the rest is the file.
 //
 // Besides crashes, leaks and undefined behaviour, every run must end the way
 // the program promises: exit status 0 with a complete scene file and the
@@ -9,7 +10,10 @@
 // cylinder) for every control point echoed after the first, a repeated
 // point drawing none; every line ended by CR LF; a report on standard error
 // only for a bad line, naming the input, the line's number and its first 80
-// bytes as a plain splitter of the input finds them.
+// bytes as a plain splitter of the input finds them; and a scene file that
+// POV-Ray's grammar takes, as far as a small scanner tells: braces and
+// angle brackets balanced, every number a number (never INF or NAN), every
+// word one the file's forms use.
 //
 // A random-path directive may legitimately ask for 32767 points of up to
 // 501 x 10002 candidates each. This target is built with the compile
@@ -87,6 +91,65 @@ std::string readWhole(const std::string& path) {
   for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
   ::close(fd);
   return bytes;
+}
+
+bool isWordChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The words the scene file's forms use; INF or NAN in place of a number, or
+// anything else, would be an identifier POV-Ray does not know.
+bool isKnownWord(std::string_view word) {
+  static constexpr std::string_view kWords[] = {
+      "declare", "union", "object", "torus", "rotate", "x", "y", "z", "bounded_by", "box",
+      "translate", "texture", "pigment", "Green", "White", "Red", "Blue", "clipped_by",
+      "intersection", "plane", "cylinder", "open", "sphere", "sturm", "Minor_Radius",
+      "Point_Radius", "Point_Texture", "Points", "Tangent_Radius", "Tangent_Length",
+      "Tangent_Texture_In", "Tangent_Texture_Out", "Torus_Patch", "Torus_Patch_Texture"};
+  for (const std::string_view known : kWords)
+    if (word == known) return true;
+  return false;
+}
+
+// Past the leading comment box: braces and angle brackets never close more
+// than they opened and end balanced; a number is digits with an optional
+// point and exponent; a word is one of the forms' own.
+bool grammarAccepts(std::string_view scene) {
+  const std::size_t boxEnd = scene.find("*/");
+  if (scene.substr(0, 2) != "/*" || boxEnd == std::string_view::npos) return false;
+  int braces = 0, angles = 0;
+  for (std::size_t i = boxEnd + 2; i < scene.size();) {
+    const char c = scene[i];
+    if (isDigit(c) || (c == '.' && i + 1 < scene.size() && isDigit(scene[i + 1]))) {
+      std::size_t j = i;
+      while (j < scene.size() && isDigit(scene[j])) ++j;
+      if (j < scene.size() && scene[j] == '.')
+        for (++j; j < scene.size() && isDigit(scene[j]);) ++j;
+      if (j < scene.size() && (scene[j] == 'E' || scene[j] == 'e')) {
+        ++j;
+        if (j < scene.size() && (scene[j] == '+' || scene[j] == '-')) ++j;
+        const std::size_t digits = j;
+        while (j < scene.size() && isDigit(scene[j])) ++j;
+        if (j == digits) return false;
+      }
+      if (j < scene.size() && isWordChar(scene[j])) return false;
+      i = j;
+    } else if (isWordChar(c)) {
+      std::size_t j = i;
+      while (j < scene.size() && isWordChar(scene[j])) ++j;
+      if (!isKnownWord(scene.substr(i, j - i))) return false;
+      i = j;
+    } else {
+      if (c == '{') ++braces;
+      if (c == '}' && --braces < 0) return false;
+      if (c == '<') ++angles;
+      if (c == '>' && --angles < 0) return false;
+      if (c == '#' && scene.substr(i, 8) != "#declare") return false;
+      ++i;
+    }
+  }
+  return braces == 0 && angles == 0;
 }
 
 int directiveLines(std::string_view bytes) {
@@ -174,6 +237,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (optionBits & 1) arguments.push_back("-t");
   if (optionBits & 2) arguments.push_back("-p");
   if (optionBits & 4) arguments.push_back("-c");
+  if (optionBits & 8) arguments.push_back("-b");
+  if (optionBits & 16) arguments.push_back("-l");
   arguments.push_back(w.inputPath);
   arguments.push_back(w.scenePath);
 
@@ -213,6 +278,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!piecesFit) fail("more pieces of tube than points echoed");
     if (!endsWith(scene, includePoints ? "   }\r\n  }\r\n" : "\r\n  }\r\n\r\n"))
       fail("a normal end with an unfinished scene file");
+    if (!grammarAccepts(scene)) fail("a normal end with a scene POV-Ray's grammar refuses");
   } else if (stop.status == kExitFailure) {
     if (last == "ERROR: fewer than three control points.") {
       if (echoed != 0) fail("too few points, yet some were echoed");
