@@ -1,5 +1,6 @@
-// The stop for input the driver cannot use: its message on the console, the
-// input closed, then the scene file as it stands, and a failure exit status.
+// The stops for input the driver cannot use: the message on the console (and
+// for a bad line, where it stands on standard error), the input closed, then
+// the scene file as far as it got, and a failure exit status.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// The start of the path: the first three control points, the first arc and
-// the scene file's header.
+// The start of the path: the first three control points, the scene file's
+// header and the first piece of tube (an arc, or straight pieces on a line).
 #pragma once
 
 #include "input/input_file.h"

@@ -1,5 +1,6 @@
-// The rest of the path: one arc for every further control point, until the
-// data ends; then the scene file is completed.
+// The rest of the path: one piece for every further control point, until the
+// data ends (and with -l the loop's closing); then the scene file is
+// completed, the preview written, the farewell said.
 #pragma once
 
 #include "base/run_options.h"

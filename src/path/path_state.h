@@ -1,5 +1,5 @@
 // PathState: the path driver's state for the whole run, and the three steps
-// that every new control point goes through: append, echo, emit its arc.
+// that every new control point goes through: append, echo, emit its piece.
 #pragma once
 
 #include <string_view>

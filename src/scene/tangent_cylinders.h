@@ -1,4 +1,4 @@
-// writeTangentCylinders: the two debugging cylinders along an arc's tangents.
+// writeTangentCylinders: the two debugging cylinders along a piece's tangents.
 #pragma once
 
 #include "geometry/vector.h"
