@@ -1,8 +1,8 @@
-// An output file the run writes (the scene file, the preview): into a temporary file
-// beside it that replaces it only when the run ends normally, so that a run
-// that stops leaves an existing file as it was and creates no new one; or,
-// for standard output and files that are not regular (a FIFO, /dev/null),
-// straight into the file.
+// An output file the run writes (the scene file, the preview): into a
+// temporary file beside it that replaces it only when the run ends normally,
+// so that a run that stops leaves an existing file as it was and creates no
+// new one; or, for standard output and files that are not regular (a FIFO,
+// /dev/null), straight into the file.
 #pragma once
 
 #include <sys/types.h>
