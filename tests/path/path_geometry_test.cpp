@@ -116,8 +116,9 @@ struct PlannedPoint {
   Ends ends = Ends::Nothing;   // the piece that ends here
   bool turnsBack = false;      // that piece leaves against the way the tube arrived
   // Not empty: in place of a point line, the lines of a random-path
-  // directive, whose points the console echoes.
+  // directive asking for `randomPoints` points, which the console echoes.
   std::string directive = {};
+  int randomPoints = 0;
 };
 struct PlannedPath {
   std::vector<PlannedPoint> points;
@@ -233,13 +234,16 @@ std::vector<TubePoint> tubePoints(const PlannedPath& plan, const std::vector<Ech
   for (std::size_t i = 0; i < plan.points.size(); ++i) {
     const PlannedPoint& p = plan.points[i];
     if (!p.directive.empty()) {
-      const std::size_t before = points.size();
-      for (; e < echoes.size() && echoes[e].label == kRandomLabel; ++e)
-        points.push_back(echoedPoint(echoes[e].at, "random point " +
-                                                       std::to_string(points.size() - before) +
+      for (int k = 0; k < p.randomPoints; ++k, ++e) {
+        if (e == echoes.size() || echoes[e].label != kRandomLabel) {
+          ADD_FAILURE() << "random point " << k << " of the directive at point " << i
+                        << " is not echoed";
+          break;
+        }
+        points.push_back(echoedPoint(echoes[e].at, "random point " + std::to_string(k) +
                                                        " of the directive at point " +
                                                        std::to_string(i)));
-      EXPECT_GT(points.size(), before) << "no random points for the directive at point " << i;
+      }
       continue;
     }
     if (e == echoes.size()) {
@@ -403,8 +407,9 @@ void checkTube(const PlannedPath& plan, bool tangentCylinders) {
       << "the path arrives back at its start otherwise than it left";
 }
 
-// A wandering path whose steps turn by moderate angles, so no arc is nearly straight.
-PlannedPath randomWalk(unsigned seed, int count, bool tangentStart) {
+// A wandering path whose steps turn by moderate angles, so no arc is nearly
+// straight; a planar one stays in the plane z = 0.
+PlannedPath randomWalk(unsigned seed, int count, bool tangentStart, bool planar = false) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> step(-2.0, 2.0);
   PlannedPath plan;
@@ -412,7 +417,179 @@ PlannedPath randomWalk(unsigned seed, int count, bool tangentStart) {
   Vec3 at;
   for (int i = 0; i < count; ++i) {
     plan.points.push_back({at, i >= 2 ? Ends::Arc : Ends::Nothing, false});
-    at = asWritten(at + Vec3{step(random), step(random), step(random)});
+    const long double x = step(random), y = step(random), z = step(random);
+    at = asWritten(at + Vec3{x, y, planar ? 0 : z});
+  }
+  return plan;
+}
+
+// The first path point: the first point, or under -t the second.
+Vec3 pathStart(const PlannedPath& plan) { return plan.points[plan.tangentStart ? 1 : 0].at; }
+
+// The plan closed with -l: the data's last points that repeat the first path
+// point draw nothing, as the closing takes their place.
+PlannedPath closed(PlannedPath plan) {
+  plan.closeLoop = true;
+  const Vec3 start = pathStart(plan);
+  for (std::size_t i = plan.points.size(); i-- > 3;) {
+    PlannedPoint& p = plan.points[i];
+    if (!p.directive.empty() || length(p.at - start) != 0) break;
+    p.ends = Ends::Nothing;
+  }
+  return plan;
+}
+
+// The first path point given again: as a last point, as the last two, or on
+// the way, where the tube runs through it and on.
+enum class Repeat { None, Last, LastTwo, OnTheWay };
+PlannedPath repeatingStart(PlannedPath plan, Repeat repeat) {
+  const PlannedPoint again{pathStart(plan), Ends::Arc};
+  auto& points = plan.points;
+  if (repeat == Repeat::OnTheWay) {
+    points.insert(points.begin() + static_cast<std::ptrdiff_t>(std::max<std::size_t>(3, points.size() / 2)), again);
+  } else if (repeat != Repeat::None) {
+    points.push_back(again);
+    if (repeat == Repeat::LastTwo) points.push_back(again);
+  }
+  return plan;
+}
+
+// A turning and moving of a shape into a place of no particular direction.
+struct Placing {
+  long double turnX = 0, turnY = 0, turnZ = 0;
+  Vec3 offset;
+};
+Placing randomPlacing(std::mt19937& random) {
+  std::uniform_real_distribution<double> angle(-kPi, kPi), shift(-10.0, 10.0);
+  const long double x = angle(random), y = angle(random), z = angle(random);
+  const long double a = shift(random), b = shift(random), c = shift(random);
+  return {x, y, z, {a, b, c}};
+}
+Vec3 placed(const Placing& p, Vec3 v) {
+  const auto turn = [](long double& a, long double& b, long double angle) {
+    const long double c = std::cos(angle), s = std::sin(angle), a0 = a;
+    a = c * a0 - s * b;
+    b = s * a0 + c * b;
+  };
+  turn(v.y, v.z, p.turnX);
+  turn(v.z, v.x, p.turnY);
+  turn(v.x, v.y, p.turnZ);
+  return v + p.offset;
+}
+
+// A path through points of a curve, each as the input file says it; under -t
+// aimed along the chord from the curve's last point to its second, near the
+// curve's tangent at its start.
+PlannedPath curvePath(const std::vector<Vec3>& curve, const Placing& placing, bool tangentStart) {
+  PlannedPath plan;
+  plan.tangentStart = tangentStart;
+  if (tangentStart) {
+    const Vec3 aim = curve[0] - 0.5L * (curve[1] - curve.back());
+    plan.points.push_back({asWritten(placed(placing, aim)), Ends::Nothing});
+  }
+  for (Vec3 v : curve)
+    plan.points.push_back(
+        {asWritten(placed(placing, v)), plan.points.size() >= 2 ? Ends::Arc : Ends::Nothing});
+  return plan;
+}
+
+// Points of closed curves, the one that would repeat the first left out, and
+// of a helix, which the loop's closing takes back down to its foot.
+std::vector<Vec3> circle(int count, long double radius) {
+  std::vector<Vec3> points;
+  for (int i = 0; i < count; ++i) {
+    const long double t = 2 * kPi * i / count;
+    points.push_back({radius * std::cos(t), radius * std::sin(t), 0});
+  }
+  return points;
+}
+std::vector<Vec3> polygon(std::mt19937& random, int count) {
+  // Corners at least a tenth of a turn apart, at distances from 1 to 3.
+  std::uniform_real_distribution<double> gap(0.1, 1.0), radius(1.0, 3.0);
+  std::vector<long double> turns{0};
+  for (int i = 1; i < count; ++i) turns.push_back(turns.back() + gap(random));
+  const long double whole = turns.back() + gap(random);
+  std::vector<Vec3> points;
+  for (long double t : turns) {
+    const long double r = radius(random), angle = 2 * kPi * t / whole;
+    points.push_back({r * std::cos(angle), r * std::sin(angle), 0});
+  }
+  return points;
+}
+std::vector<Vec3> trefoil(int count) {
+  std::vector<Vec3> points;
+  for (int i = 0; i < count; ++i) {
+    const long double t = 2 * kPi * i / count;
+    points.push_back({std::sin(t) + 2 * std::sin(2 * t), std::cos(t) - 2 * std::cos(2 * t),
+                      -std::sin(3 * t)});
+  }
+  return points;
+}
+std::vector<Vec3> torusKnot(int p, int q, int count) {
+  std::vector<Vec3> points;
+  for (int i = 0; i < count; ++i) {
+    const long double t = 2 * kPi * i / count, r = 2 + std::cos(q * t);
+    points.push_back({r * std::cos(p * t), r * std::sin(p * t), std::sin(q * t)});
+  }
+  return points;
+}
+std::vector<Vec3> helix(long double turns, int perTurn, long double radius, long double rise) {
+  std::vector<Vec3> points;
+  const int count = static_cast<int>(std::lround(turns * perTurn));
+  for (int i = 0; i <= count; ++i) {
+    const long double t = 2 * kPi * i / perTurn;
+    points.push_back({radius * std::cos(t), radius * std::sin(t), rise * t / (2 * kPi)});
+  }
+  return points;
+}
+
+// A random-path directive asking for `count` points from a box reaching
+// `reach` each way from `around`.
+PlannedPoint directive(int count, unsigned seed, long double maxRadius, Vec3 around,
+                       long double reach) {
+  char text[400];
+  std::snprintf(text, sizeof text, "R\r\n%d %u %.6Lf\r\n%.6Lf %.6Lf %.6Lf\r\n%.6Lf %.6Lf %.6Lf\r\n",
+                count, seed, maxRadius, around.x - reach, around.y - reach, around.z - reach,
+                around.x + reach, around.y + reach, around.z + reach);
+  PlannedPoint d;
+  d.directive = text;
+  d.randomPoints = count;
+  return d;
+}
+
+// A random walk with random-path directives among its points: at random
+// places, at the end, right after the first path point given again (which
+// the tube then runs through), and right before it as the last point.
+PlannedPath walkWithDirectives(unsigned seed, bool tangentStart) {
+  std::mt19937 random(seed);
+  PlannedPath plan = randomWalk(seed, 30, tangentStart);
+  auto& points = plan.points;
+  // Drawn from a box round the point the tube last ran through as planned.
+  const auto randomDirective = [&](Vec3 around) {
+    return directive(std::uniform_int_distribution<int>(1, 6)(random), seed + 100,
+                     std::uniform_real_distribution<double>(1.5, 3.0)(random), around, 4);
+  };
+  const auto insert = [&](std::size_t place, PlannedPoint p) {
+    points.insert(points.begin() + static_cast<std::ptrdiff_t>(place), std::move(p));
+  };
+  const auto placeAfter = [&](std::size_t low) {
+    std::size_t place = std::uniform_int_distribution<std::size_t>(low, points.size())(random);
+    while (!points[place - 1].directive.empty()) --place;
+    return place;
+  };
+  for (int i = 0; i < 2; ++i) {
+    const std::size_t place = placeAfter(4);
+    insert(place, randomDirective(points[place - 1].at));
+  }
+  if (seed % 3 == 0) {
+    const std::size_t place = placeAfter(4);
+    insert(place, {pathStart(plan), Ends::Arc});
+    insert(place + 1, randomDirective(pathStart(plan)));
+  }
+  if (seed % 2 == 0) points.push_back(randomDirective(points[placeAfter(points.size()) - 1].at));
+  if (seed % 4 == 1) {
+    points.push_back(randomDirective(points[placeAfter(points.size()) - 1].at));
+    points.push_back({pathStart(plan), Ends::Arc});
   }
   return plan;
 }
@@ -577,6 +754,74 @@ PlannedPath mixedPath(unsigned seed, int count) {
   return p.plan;
 }
 
+// A square with straight sides and rounded corners, in the plane of two
+// orthogonal integer directions u and v of one squared length: sides of
+// straight steps along u, v, -u and -v, each corner an arc of one step of
+// each heading. Closed from the last side, or from a corner further on and
+// straight steps along u, the way the loop began, with its start ahead on
+// the line, behind it, or beside. `closesToday` is false for the squares
+// whose closing has a fault today (see LoopsThatDoNotCloseToday).
+struct SquareLoop {
+  PlannedPath plan;
+  bool closesToday = true;
+};
+SquareLoop squareLoop(unsigned seed, int squared, bool lastCorner) {
+  Planner p{std::mt19937(seed), {}, {}, true, {}};
+  const std::vector<Vec3> all = directionsOfSquaredLength(squared);
+  const Vec3 u = pick(p, all);
+  std::vector<Vec3> across;
+  for (Vec3 v : all)
+    if (dot(u, v) == 0) across.push_back(v);
+  const Vec3 v = pick(p, across);
+  const auto corner = [&](Vec3 w) {
+    add(p, p.at + (p.heading + w), Ends::Arc);
+    p.heading = w;
+  };
+  const auto side = [&](int steps) {
+    for (int i = 0; i < steps; ++i) add(p, p.at + p.heading, Ends::Straight);
+  };
+  add(p, {1.0L * whole(p, -5, 5), 1.0L * whole(p, -5, 5), 1.0L * whole(p, -5, 5)}, Ends::Nothing);
+  p.heading = u;
+  const int a = whole(p, 2, 4), b = whole(p, 1, 4), c = whole(p, 1, 6);
+  const int d = chance(p, 0.5) ? b : whole(p, 1, 4);
+  side(a);
+  corner(v);
+  side(b);
+  corner(-u);
+  side(c);
+  corner(-v);
+  side(d);
+  if (!lastCorner) {
+    // The start a whole number k of steps on along the last heading and
+    // back along the first, P1 = P0 + k (t0 - t1): the junction at the start.
+    const int back = a - c - 1;
+    return {p.plan, back == 0 || back != b - d + 1};
+  }
+  corner(u);
+  const int e = whole(p, 1, 5);
+  side(e);
+  // Heading the way the loop began with the start behind on that line: the
+  // side to turn to is found from rounding, unless the heading is an axis.
+  const int ahead = -(a - c + e);
+  return {p.plan, squared == 1 || b != d || ahead >= 0};
+}
+
+// Runs `check` on the seeded squares that close today, or on the others.
+template <typename Check>
+void forEachSquare(bool closingToday, Check check) {
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    for (int squared : {1, 2, 9}) {
+      for (bool lastCorner : {false, true}) {
+        const SquareLoop square = squareLoop(seed, squared, lastCorner);
+        if (square.closesToday != closingToday) continue;
+        SCOPED_TRACE("square, seed " + std::to_string(seed) + ", sides of squared length " +
+                     std::to_string(squared) + (lastCorner ? ", a corner further" : ""));
+        check(square.plan, seed);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 TEST(PathGeometry, CurvedRandomPathsAreSmoothTubesThroughTheirPoints) {
@@ -626,6 +871,84 @@ TEST(PathGeometry, InputsThatOnceBrokeTheTube) {
     SCOPED_TRACE(c.what);
     checkTube({c.points, c.tangentStart}, false);
   }
+}
+
+// Closed loops (-l) on seeded paths: each closes back on its first path
+// point, arriving the way the tube left it, with every joint of the closing
+// as smooth as the rest.
+TEST(PathGeometry, ClosedRandomWalksReturnToTheirStartSmoothly) {
+  // Few points and many, in space and in a plane, -t or not, and the first
+  // path point given again at the end or on the way.
+  const int counts[] = {3, 4, 5, 120, 300};
+  const Repeat repeats[] = {Repeat::None, Repeat::Last, Repeat::OnTheWay, Repeat::LastTwo};
+  const char* const repeatNames[] = {"", ", the first point again at the end",
+                                     ", the first point again on the way",
+                                     ", the first point again twice at the end"};
+  unsigned seed = 0;
+  for (int count : counts) {
+    for (bool planar : {false, true}) {
+      for (bool tangentStart : {false, true}) {
+        ++seed;
+        const Repeat repeat = repeats[seed % 4];
+        SCOPED_TRACE(std::to_string(count) + " points, seed " + std::to_string(seed) +
+                     (planar ? ", planar" : "") + (tangentStart ? ", -t" : "") +
+                     repeatNames[seed % 4]);
+        checkTube(closed(repeatingStart(randomWalk(seed, count, tangentStart, planar), repeat)),
+                  seed % 3 == 0);
+      }
+    }
+  }
+}
+
+TEST(PathGeometry, ClosedCurvesReturnToTheirStartSmoothly) {
+  std::mt19937 random(18);
+  struct Curve {
+    std::string what;
+    std::vector<Vec3> points;
+  };
+  std::vector<Curve> curves;
+  for (int n : {5, 6, 8, 12}) curves.push_back({"circle of " + std::to_string(n), circle(n, 2)});
+  for (int n : {3, 4, 5, 7, 12})
+    curves.push_back({"polygon of " + std::to_string(n), polygon(random, n)});
+  curves.push_back({"trefoil of 24", trefoil(24)});
+  curves.push_back({"trefoil of 150", trefoil(150)});
+  curves.push_back({"(2, 5) torus knot of 200", torusKnot(2, 5, 200)});
+  curves.push_back({"(3, 7) torus knot of 120", torusKnot(3, 7, 120)});
+  curves.push_back({"helix of 2.5 turns", helix(2.5L, 12, 2, 1)});
+  curves.push_back({"helix of 3 whole turns", helix(3, 12, 2, 1)});
+  curves.push_back({"helix of 8 turns, 16 a turn", helix(8, 16, 1, 0.5L)});
+  int i = 0;
+  for (const Curve& curve : curves) {
+    for (bool tangentStart : {false, true}) {
+      ++i;
+      // Planar ones also as given, in the plane z = 0; the rest turned and
+      // moved anywhere.
+      const Placing placing = i % 4 == 1 ? Placing{} : randomPlacing(random);
+      const Repeat repeat = i % 3 == 0 ? Repeat::Last : Repeat::None;
+      SCOPED_TRACE(curve.what + (tangentStart ? ", -t" : "") +
+                   (repeat == Repeat::Last ? ", the first point given again at the end" : ""));
+      checkTube(closed(repeatingStart(curvePath(curve.points, placing, tangentStart), repeat)),
+                i % 2 == 0);
+    }
+  }
+}
+
+TEST(PathGeometry, ClosedPathsWithRandomDirectivesReturnToTheirStartSmoothly) {
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    const bool tangentStart = seed % 5 >= 3;
+    SCOPED_TRACE("seed " + std::to_string(seed) + (tangentStart ? " -t" : ""));
+    checkTube(closed(walkWithDirectives(seed, tangentStart)), seed % 2 == 0);
+  }
+}
+
+TEST(PathGeometry, ClosedPathsWithStraightRunsReturnToTheirStartSmoothly) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    checkTube(closed(mixedPath(seed, 80)), seed % 2 == 0);
+  }
+  forEachSquare(true, [](const PlannedPath& plan, unsigned seed) {
+    checkTube(closed(plan), seed % 2 == 1);
+  });
 }
 
 // Closed loops (-l) by hand, one for each way a loop closes: by two arcs;
@@ -678,7 +1001,7 @@ TEST(PathGeometry, LoopsThatCloseEachWay) {
 // Loops that do not close today, kept out of the run until the closing
 // handles them (run with --gtest_also_run_disabled_tests to see them fail).
 TEST(PathGeometry, DISABLED_LoopsThatDoNotCloseToday) {
-  const Ends N = Ends::Nothing, S = Ends::Straight;
+  const Ends N = Ends::Nothing, A = Ends::Arc, S = Ends::Straight;
   struct Case {
     const char* what;
     std::vector<PlannedPoint> points;
@@ -704,9 +1027,25 @@ TEST(PathGeometry, DISABLED_LoopsThatDoNotCloseToday) {
       // nothing is added, and it arrives there against the way it left.
       {"out to a point and straight back to the start",
        {{{0, 0, 0}, N}, {{1, 0, 0}, S}, {{0, 0, 0}, S, true}}},
+      // Where P1 = P0 + k (t0 - t1) for some k > 0, the equal-distance biarc
+      // has d = k and its junction is P1 itself: the first arc, a quarter
+      // circle here, arrives at the start heading -z, against the way the
+      // tube left it, and the second has nothing to draw.
+      {"a square's last side ending a corner short of the start, the junction at the start",
+       {{{3, 2, 4}, N}, {{3, 2, 5}, S}, {{3, 2, 6}, S}, {{3, 2, 7}, S}, {{4, 2, 8}, A},
+        {{5, 2, 8}, S}, {{6, 2, 7}, A}, {{6, 2, 6}, S}, {{5, 2, 5}, A}, {{4, 2, 5}, S}}},
+      // And where P1 = P0 - k (t0 - t1), the junction is where the path
+      // ends: the second arc leaves it along t0 and arrives heading -y.
+      {"a square's last side ending past the start, the junction at its end",
+       {{{1, 1, 0}, N}, {{1, 2, 0}, S}, {{1, 3, 0}, S}, {{0, 4, 0}, A}, {{-1, 3, 0}, A},
+        {{-1, 1, 0}, S}, {{0, 0, 0}, A}, {{2, 0, 0}, S}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     checkTube({c.points, false, true, -1}, false);
   }
+  // The seeded squares that meet one of these: their last side ending a
+  // corner short of the start, or, along a diagonal, a corner further
+  // heading the way the loop began with the start behind on that line.
+  forEachSquare(false, [](const PlannedPath& plan, unsigned) { checkTube(closed(plan), false); });
 }
