@@ -294,9 +294,10 @@ PieceEnds endsOf(const TubePiece& piece) {
 }
 
 // With -c: a cylinder along the tangent at the start (pointing back) and one
-// along the tangent at the end, each of unit direction.
+// along the tangent at the end, each of unit direction. `pointSlack`: how far
+// `shownAt` and the piece's end as planned may lie from the program's points.
 void checkTangentCylinders(const TubePiece& piece, const PieceEnds& ends, Vec3 shownAt,
-                           bool tangentCylinders) {
+                           Vec3 end, long double pointSlack, bool tangentCylinders) {
   if (!tangentCylinders) {
     EXPECT_TRUE(piece.tangents.empty());
     return;
@@ -306,8 +307,8 @@ void checkTangentCylinders(const TubePiece& piece, const PieceEnds& ends, Vec3 s
   const TangentCylinder& out = piece.tangents[1];
   EXPECT_FALSE(in.outgoing);
   EXPECT_TRUE(out.outgoing);
-  EXPECT_LE(length(in.point - shownAt), kPointSlack);
-  EXPECT_LE(length(out.point - ends.to), kPointSlack);
+  EXPECT_LE(length(in.point - shownAt), kPointSlack + pointSlack);
+  EXPECT_LE(length(out.point - end), kPointSlack + pointSlack);
   EXPECT_LE(std::abs(length(in.direction) - 1), kPointSlack);
   EXPECT_LE(std::abs(length(out.direction) - 1), kPointSlack);
   EXPECT_LE(angleBetween(in.direction, -ends.leaving),
@@ -375,7 +376,8 @@ void checkTube(const PlannedPath& plan, bool tangentCylinders) {
     }
     // The tangent shown first under -t is where the first point gave it.
     const Vec3 shownAt = plan.tangentStart && i == 2 ? points[0].planned.at : at;
-    checkTangentCylinders(piece, ends, shownAt, tangentCylinders);
+    checkTangentCylinders(piece, ends, shownAt, point.at, std::max(atSlack, pointSlack),
+                          tangentCylinders);
     at = point.at;
     atSlack = pointSlack;
     arrived = true;
