@@ -4,7 +4,9 @@
 // P0A, AB and BP1, and meet at J, the midpoint of AB, when |AB| = 2d, that
 // is 2 (1 - t0.t1) d^2 + 2 v.(t0 + t1) d - v.v = 0, v = P1 - P0. Each arc is
 // fitted like any other, from the tangent the path arrives with, so every
-// joint of the loop keeps its direction, the closing one included.
+// joint of the loop keeps its direction, the closing one included. Where the
+// biarc does not exist or is no closing a user would take, two biarcs
+// through a turning point close the loop instead.
 #include "path/closing_loop.h"
 
 #include <cmath>
@@ -26,19 +28,36 @@ void closeTo(PathState& path, const RunOptions& options, InputFile& input, TextS
 // The direction in which the path arrives where it stands.
 Vector arriving(const PathState& path) { return normalize(scale(path.startTangent, -1)); }
 
-// A unit direction perpendicular to the unit direction t: towards `towards`
-// where that has a part across t, else across the axis t is least along.
-Vector across(Vector t, Vector towards) {
-  const Vector side = subtract(towards, scale(t, dot(towards, t)));
-  if (dot(side, side) > 0) return normalize(side);
-  const long double x = std::fabs(t.x), y = std::fabs(t.y), z = std::fabs(t.z);
+// A unit direction across the unit direction `line`: along the part of
+// `preferred` across it, where that part is clear of rounding, else across
+// the axis the line is least along.
+Vector across(Vector line, Vector preferred) {
+  const Vector side = subtract(preferred, scale(line, dot(preferred, line)));
+  if (dot(side, side) > 1e-12L * dot(preferred, preferred)) return normalize(side);
+  const long double x = std::fabs(line.x), y = std::fabs(line.y), z = std::fabs(line.z);
   const Vector axis = x <= y && x <= z ? Vector{1, 0, 0} : (y <= z ? Vector{0, 1, 0} : Vector{0, 0, 1});
-  return normalize(subtract(axis, scale(t, dot(axis, t))));
+  return normalize(subtract(axis, scale(line, dot(axis, line))));
+}
+
+// The closing biarc's junction where the biarc is one a user would take for
+// a closing: it exists, it does not reach out further than twice the gap it
+// closes (near-equal directions with the start behind would send it out
+// without bound), and its junction is clear of both ends (where it falls on
+// one, one of its arcs is a whole turn, which no arc fit can draw).
+bool closingJunction(Vector from, Vector leaving, Vector to, Vector arriving, Vector& junction) {
+  constexpr long double kFurthestReach = 2;
+  constexpr long double kClearOfTheEnds = 1e-9L;
+  long double reach = 0;
+  if (!biarcJunction(from, leaving, to, arriving, junction, &reach)) return false;
+  const long double gap = distance(from, to);
+  return reach <= kFurthestReach * gap && distance(from, junction) > kClearOfTheEnds * gap &&
+         distance(to, junction) > kClearOfTheEnds * gap;
 }
 
 }  // namespace
 
-bool biarcJunction(Vector from, Vector leaving, Vector to, Vector arriving, Vector& junction) {
+bool biarcJunction(Vector from, Vector leaving, Vector to, Vector arriving, Vector& junction,
+                   long double* distanceOut) {
   const Vector v = subtract(to, from);
   const long double c = dot(v, v);
   const long double b = 2 * dot(v, add(leaving, arriving));
@@ -56,6 +75,7 @@ bool biarcJunction(Vector from, Vector leaving, Vector to, Vector arriving, Vect
     d = b >= 0 ? 2 * c / (b + root) : (root - b) / (2 * a);
   }
   if (!(d > 0) || !std::isfinite(d)) return false;
+  if (distanceOut) *distanceOut = d;
   junction = scale(add(add(from, scale(leaving, d)), subtract(to, scale(arriving, d))), 0.5L);
   return true;
 }
@@ -64,29 +84,45 @@ void closeTheLoop(PathState& path, const RunOptions& options, InputFile& input, 
                   TextSink& scene) {
   // A tube that never left its first point, or already ends at it, closes nothing.
   if (!path.leftLoopStart || distance(path.currentPoint, path.loopStart) == 0) return;
+  const Vector from = path.currentPoint;
+  const Vector ahead = arriving(path);
   const Vector start = path.loopStart;
   const Vector leaving = path.loopLeaving;
   Vector junction;
-  if (biarcJunction(path.currentPoint, arriving(path), start, leaving, junction)) {
+  if (closingJunction(from, ahead, start, leaving, junction)) {
     closeTo(path, options, input, console, scene, junction);
     closeTo(path, options, input, console, scene, start);
     return;
   }
-  // Heading the way the loop begins, with its start behind or beside: no
-  // two arcs turn the tube about, so the closing goes on ahead and comes
-  // back through a turning point off the line it heads along, heading back
-  // there: a biarc to it and one on from it.
-  const Vector from = path.currentPoint;
-  const Vector ahead = arriving(path);
-  const long double reach = distance(from, start) / 2;
-  const Vector side = across(ahead, subtract(start, from));
-  const Vector turn = add(add(from, scale(ahead, reach)), scale(side, reach));
-  const Vector back = scale(ahead, -1);
-  Vector first, second;
-  if (!biarcJunction(from, ahead, turn, back, first)) return;
+  // Where no such biarc closes the loop (heading about the way it begins,
+  // with its start behind or beside, or a junction on an end), it closes
+  // through a turning point off to the side of the gap, passed heading from
+  // the end to the start: one biarc to it and one on from it. Of a few such
+  // points, near and far, on either side, the first for which both biarcs
+  // are closings a user would take.
+  constexpr long double kSides[] = {1, -1, 0.5L, -0.5L, 2, -2};
+  const Vector heading = normalize(subtract(start, from));
+  const Vector side = across(heading, ahead);
+  const Vector middle = scale(add(from, start), 0.5L);
+  const long double half = distance(from, start) / 2;
+  Vector turn, first, second;
+  bool found = false;
+  for (const long double s : kSides) {
+    turn = add(middle, scale(side, s * half));
+    if (closingJunction(from, ahead, turn, heading, first) &&
+        closingJunction(turn, heading, start, leaving, second)) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    turn = add(middle, scale(side, half));
+    if (!biarcJunction(from, ahead, turn, heading, first) ||
+        !biarcJunction(turn, heading, start, leaving, second))
+      return;
+  }
   closeTo(path, options, input, console, scene, first);
   closeTo(path, options, input, console, scene, turn);
-  if (!biarcJunction(turn, back, start, leaving, second)) return;
   closeTo(path, options, input, console, scene, second);
   closeTo(path, options, input, console, scene, start);
 }

@@ -9,9 +9,11 @@
 
 // The point where the two arcs of the closing biarc meet: the equal-distance
 // biarc from `from`, leaving along the unit direction `leaving`, to `to`,
-// arriving along the unit direction `arriving`. False where no such biarc
-// has a positive distance (the two directions equal and `to` not ahead).
-bool biarcJunction(Vector from, Vector leaving, Vector to, Vector arriving, Vector& junction);
+// arriving along the unit direction `arriving`, and, where asked for, that
+// distance. False where no such biarc has a positive distance (the two
+// directions equal and `to` not ahead).
+bool biarcJunction(Vector from, Vector leaving, Vector to, Vector arriving, Vector& junction,
+                   long double* distanceOut = nullptr);
 
 // Once the data has ended: the closing pieces, each of its points echoed as
 // a "Closing control point: " (they are no control points: -p shows none).
