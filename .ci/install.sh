@@ -63,9 +63,8 @@ run_example() {
   [ -n "$words" ] || fail "$name.pov does not say which arcweave command makes its include file"
   local -a args
   read -r -a args <<<"$words"
-  # The input is the installed file itself, the include file goes to FOLDER.
-  # A parameter that starts with "/" is an option, so the input's path is
-  # given relative to FOLDER.
+  # The input is the installed file itself, the include file goes to FOLDER;
+  # the input's path is given relative to FOLDER, as a user would.
   mkdir -p "$folder"
   local i input
   input="$(realpath --relative-to="$folder" "$examples/$name.txt")"

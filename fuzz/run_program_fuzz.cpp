@@ -59,8 +59,8 @@ const Workspace& workspace() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/arcweave-fuzz-XXXXXX";
     if (!::mkdtemp(pattern.data())) fail("cannot make a temporary folder");
-    // A parameter that starts with "/" is an option, so the files are named
-    // relative to the working folder.
+    // The files are named relative to the working folder, so that a name
+    // never reads as an option whatever the folder is called.
     const std::string folder = std::filesystem::relative(pattern).string();
     Workspace w;
     w.inputPath = folder + "/path.txt";
