@@ -54,12 +54,15 @@ from model_rules import ALL_RULES, BAD_LINE_REPORT, NUMBERS_TOO_LARGE
 from model_scene import (TextLines, arc_angles_in_degrees, torus_box_terms, write_scene_closing,
                          write_scene_header, write_straight_piece, write_tangent_cylinders,
                          write_torus_arc)
-from model_vector import L, Vector, distance, dot, normalize, reversed_direction, subtract
+from model_vector import L, Vector, cross, distance, dot, normalize, reversed_direction, subtract
 
 # A fit is drawn straight when its radius is this many chords or more, or
 # when four radii are shorter than the chord (no circle was found).
 STRAIGHT_RADIUS_CHORDS = L(1000000)
 NO_CIRCLE_RADII = L(4)
+# Two directions whose angle has a sine up to this leave the fits without a
+# plane (they then report radii that mean nothing): the piece is straight.
+PARALLEL_SINE = L("5e-7")
 # Under -t, the first two points closer than this give no direction.
 SHORTEST_TANGENT = L("0.000001")
 
@@ -173,13 +176,20 @@ def is_straight(arc, chord):
     return arc.radius >= STRAIGHT_RADIUS_CHORDS * chord or NO_CIRCLE_RADII * arc.radius < chord
 
 
+def along_one_line(a, b):
+    """a and b parallel or opposite, to within PARALLEL_SINE."""
+    n = cross(a, b)
+    return np.sqrt(dot(n, n)) <= PARALLEL_SINE * np.sqrt(dot(a, a)) * np.sqrt(dot(b, b))
+
+
 def emit_fitted_piece(run, arc, start, end, cylinder_point):
-    """A fit from a start tangent, drawn: nothing for a repeated point (the
-    start tangent stays), a straight piece for a straight fit, else its arc."""
+    """A fit from the path's start tangent, drawn: nothing for a repeated
+    point (the start tangent stays), a straight piece for a straight fit or
+    an end along the tangent's line, else its arc."""
     chord = distance(start, end)
     if chord == 0:
         run.path.current_point = end
-    elif is_straight(arc, chord):
+    elif is_straight(arc, chord) or along_one_line(run.path.start_tangent, subtract(end, start)):
         emit_straight_piece(run, start, end, cylinder_point)
     else:
         emit_arc(run, arc, start, end, cylinder_point)
@@ -216,14 +226,16 @@ def start_from_tangent(run, first, second, third):
 
 def start_through_points(run, first, second, third):
     """The arc from the first point through the second to the third; when
-    that fit is straight, straight pieces first to second to third, so the
-    tube reaches all three whatever their order on the line."""
+    that fit is straight or the three lie on a line, straight pieces first
+    to second to third, so the tube reaches all three whatever their order
+    on the line."""
     run.path.points += [first, second, third]
     for point in (first, second, third):
         echo_point(run, "Initial control point", point)
     arc = fit_arc_through_points(first, second, third)
     write_scene_header(run.scene, run.options)
-    if not is_straight(arc, distance(first, third)):
+    if not is_straight(arc, distance(first, third)) \
+            and not along_one_line(subtract(second, first), subtract(third, second)):
         emit_arc(run, arc, first, third, first)
         return
     # Three equal points write nothing, and the fit's start tangent stays.
