@@ -13,8 +13,9 @@ output, absolute paths), opening the input, the same-file check, the
 overwrite question answered from standard input, -f, the scene written
 beside its name and left only by a run that ends normally; the first
 segment, point lines, random-path directives, blank lines, straight pieces,
-the Sturm solver for large tori, and every stop on bad input. The hardening
-rules of model_rules.py are followed as far as the run is told to.
+the Sturm solver for large tori, -b's world boxes, and every stop on bad
+input. The hardening rules of model_rules.py are followed as far as the run
+is told to.
 Left out: a question asked on a terminal, symbolic links, permissions, and
 reads or writes that fail midway (a full disk, an input that shrinks).
 
@@ -30,6 +31,7 @@ lines, the path's state, and the pieces of path it writes. The rest:
     model_input.py         the number syntax, input lines and point lines
     model_random_path.py   the generator, the candidate search, the directive
     model_scene.py         the scene file's text
+    model_world_box.py     -b: the world box around a torus arc's kept part
 
 Run as a program it behaves like ARCWEAVE in the current folder, with the
 input file (or standard input) and an existing scene file read from it:
@@ -55,6 +57,7 @@ from model_scene import (TextLines, arc_angles_in_degrees, torus_box_terms, writ
                          write_scene_header, write_straight_piece, write_tangent_cylinders,
                          write_torus_arc)
 from model_vector import L, Vector, cross, distance, dot, normalize, reversed_direction, subtract
+from model_world_box import world_box
 
 # A fit is drawn straight when its radius is this many chords or more, or
 # when four radii are shorter than the chord (no circle was found).
@@ -141,16 +144,20 @@ def cylinder_numbers(run, start_point, start_tangent, end_point, end_tangent):
 def emit_arc(run, arc, start, end, cylinder_point):
     """The torus arc from `start` to `end` (with -c its tangent cylinders, the
     first standing at `cylinder_point`); the path moves on to its end."""
-    box, box_low = torus_box_terms(arc)
+    if run.options.tight_boxes:
+        box = world_box(arc, start, end)
+        box_numbers = [*box.low, *box.high]
+    else:
+        box = None
+        box_numbers = torus_box_terms(arc)
     stop_on_numbers_too_large(run, [
-        arc.radius, box, box_low, *arc.centre, *arc_angles_in_degrees(arc),
+        arc.radius, *box_numbers, *arc.centre, *arc_angles_in_degrees(arc),
         *arc.start_tangent, *start, *arc.end_tangent, *end,
         *cylinder_numbers(run, cylinder_point, arc.start_tangent, end, arc.end_tangent)])
     # With tangents pointing away from the kept arc, the end lies behind the
     # start's plane exactly when the arc turns through less than half a circle.
     minor_arc = dot(subtract(end, start), arc.start_tangent) < 0
-    write_torus_arc(run.scene, start, end, arc, minor_arc, run.options.patch_name,
-                    run.options.tube_radius)
+    write_torus_arc(run.scene, start, end, arc, minor_arc, run.options, box)
     if run.options.tangent_cylinders:
         write_tangent_cylinders(run.scene, cylinder_point, arc.start_tangent, end, arc.end_tangent)
     run.path.current_point = end
@@ -165,7 +172,7 @@ def emit_straight_piece(run, start, end, cylinder_point):
     forwards = subtract(end, start)
     stop_on_numbers_too_large(run, [
         *start, *end, *cylinder_numbers(run, cylinder_point, backwards, end, forwards)])
-    write_straight_piece(run.scene, start, end, run.options.patch_name)
+    write_straight_piece(run.scene, start, end, run.options)
     if run.options.tangent_cylinders:
         write_tangent_cylinders(run.scene, cylinder_point, backwards, end, forwards)
     run.path.current_point = end
