@@ -57,14 +57,19 @@ def _jump_tables(steps):
 JUMP_MULTIPLIERS, JUMP_INCREMENTS = _jump_tables(3 * (CANDIDATES_TESTED + 1))
 
 
+# The later candidates are computed a batch at a time: most searches end in
+# the first batch, and the rest is computed only when they do not.
+FIRST_BATCH = 64
+
+
 def random_point_near(generator, corner1, corner2, near, limit):
     """A candidate in the box, preferably within `limit` of `near`.
 
     The first draw is always made. When `near` lies strictly inside the box
     widened by `limit`, it is thrown away and up to CANDIDATES_TESTED more are
     drawn, the first within `limit` of `near` being taken; if none is, one
-    more is drawn and taken untested. Those later candidates are computed all
-    at once here, with the same draws and the same longdouble arithmetic,
+    more is drawn and taken untested. Those later candidates are computed in
+    batches here, with the same draws and the same longdouble arithmetic,
     element by element, and the generator is left after the one taken.
     """
     candidate = draw_in_box(generator, corner1, corner2)
@@ -73,20 +78,25 @@ def random_point_near(generator, corner1, corner2, near, limit):
     if not all(near[axis] > low[axis] for axis in range(3)) or \
             not all(near[axis] < high[axis] for axis in range(3)):
         return candidate
-    states = (JUMP_MULTIPLIERS * np.uint64(generator.state) + JUMP_INCREMENTS) % np.uint64(2 ** 32)
-    signed = states.astype(np.int64)
-    signed[signed >= 2 ** 31] -= 2 ** 32
-    units = np.abs(signed).astype(L) * L(2.0 ** -31)
-    # units[3k], units[3k+1], units[3k+2] are candidate k's x, y and z.
-    xs, ys, zs = (units[axis::3] * (corner2[axis] - corner1[axis]) + corner1[axis]
-                  for axis in range(3))
-    dx = xs - near.x
-    dy = ys - near.y
-    dz = zs - near.z
-    close = np.nonzero(np.sqrt(dx * dx + dy * dy + dz * dz)[:CANDIDATES_TESTED] <= limit)[0]
-    taken = int(close[0]) if len(close) else CANDIDATES_TESTED
-    generator.state = int(states[3 * taken + 2])
-    return Vector(xs[taken], ys[taken], zs[taken])
+    state = np.uint64(generator.state)
+    for first, end in ((0, FIRST_BATCH), (FIRST_BATCH, CANDIDATES_TESTED + 1)):
+        draws = slice(3 * first, 3 * end)
+        states = (JUMP_MULTIPLIERS[draws] * state + JUMP_INCREMENTS[draws]) % np.uint64(2 ** 32)
+        signed = states.astype(np.int64)
+        signed[signed >= 2 ** 31] -= 2 ** 32
+        units = np.abs(signed).astype(L) * L(2.0 ** -31)
+        # units[3k], units[3k+1], units[3k+2] are candidate first+k's x, y and z.
+        xs, ys, zs = (units[axis::3] * (corner2[axis] - corner1[axis]) + corner1[axis]
+                      for axis in range(3))
+        dx = xs - near.x
+        dy = ys - near.y
+        dz = zs - near.z
+        tested = min(end, CANDIDATES_TESTED) - first
+        close = np.nonzero(np.sqrt(dx * dx + dy * dy + dz * dz)[:tested] <= limit)[0]
+        if len(close) or end > CANDIDATES_TESTED:
+            taken = int(close[0]) if len(close) else CANDIDATES_TESTED - first
+            generator.state = int(states[3 * taken + 2])
+            return Vector(xs[taken], ys[taken], zs[taken])
 
 
 @dataclass
