@@ -9,7 +9,7 @@ The inputs mix point lines of many number forms, blank and comma lines, bad
 lines, all three line ends, straight runs along the axes and diagonals
 (turning back, repeated points, continuing along the tangent they arrive
 on, along an axis away from it), bends right after an arc that arrived
-along an axis, paths round a circle in major arcs, arcs whose radius lies
+along an axis, whole steps in tilted planes, paths round a circle in major arcs, arcs whose radius lies
 near the Sturm threshold, random-path directives, and command lines with
 every option (-b among them), -r radii good and bad,
 patch names good and bad, "--", absolute paths, "-" for standard input and
@@ -246,6 +246,25 @@ def bend_after_axis_arc(rnd):
     return points
 
 
+def integer_steps(rnd):
+    """Points a few whole steps from each other: chords along axes and
+    diagonals in tilted planes, where a chord lies level but for rounding
+    in the fit's own frame."""
+    step = Decimal(rnd.choice(["1", "1", "0.5", "3", "0.1"]))
+    points = [tuple(Decimal(rnd.choice([0, 0, rnd.randint(-5, 5)])) for _ in range(3))]
+    turns = []
+    if rnd.random() < 0.5:
+        # A body diagonal, then a face diagonal: often the first chord lies so.
+        face = [rnd.choice([-1, 1]) for _ in range(3)]
+        face[rnd.randrange(3)] = 0
+        turns = [tuple(rnd.choice([-1, 1]) for _ in range(3)), tuple(face)]
+    for _ in range(rnd.randint(2, 6) - len(turns)):
+        turns.append(tuple(rnd.randint(-2, 2) for _ in range(3)))
+    for turn in turns:
+        points.append(plus(points[-1], scaled(turn, step)))
+    return points
+
+
 # ------------------------------------------------------------ three-quarter arcs
 
 def circle_basis(rnd):
@@ -417,8 +436,10 @@ def first_lines(rnd, options, rules):
     elif k < 0.65:
         points, walk = axis_run(rnd, tangent_start)
         lines += [point_text(rnd, p, rules) for p in points]
-    elif k < 0.73:
+    elif k < 0.69:
         lines += [point_text(rnd, p, rules) for p in bend_after_axis_arc(rnd)]
+    elif k < 0.75:
+        lines += [point_text(rnd, p, rules) for p in integer_steps(rnd)]
     elif k < 0.83:
         lines += [float_point_text(p) for p in around_circle(rnd, tangent_start)]
     elif k < 0.93:
