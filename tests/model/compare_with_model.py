@@ -60,11 +60,6 @@ from model_rules import (ALL_RULES, BYTE_ORDER_MARK, CUT_DIRECTIVE, CUT_NUMBER, 
 BUILT_RULES = frozenset({"tabs", "bom", "cut-number", "cut-directive", "bad-line-report",
                          "too-large"})
 
-# With the scene on standard output every console message belongs on
-# standard error, but the program still answers a bad patch name or radius
-# on standard output then. Set True once it no longer does.
-CHECK_MESSAGES_ON_STANDARD_ERROR = True
-
 # Where the folder's absolute path stands in a case's command line.
 FOLDER_MARK = "@folder"
 INPUT_NAME = "in.txt"
@@ -640,8 +635,7 @@ def run_both(program, case, rules):
     with tempfile.TemporaryDirectory(prefix="arcweave-model-run-") as folder:
         folder = os.path.realpath(folder)
         args = with_folder(case.args, folder)
-        expected = model.run(args, World(folder, dict(case.files), case.stdin), rules,
-                             console_follows_scene=CHECK_MESSAGES_ON_STANDARD_ERROR)
+        expected = model.run(args, World(folder, dict(case.files), case.stdin), rules)
         expected = Outcome(expected.status, expected.stdout, expected.stderr, expected.files)
         actual = run_program(program, case, folder)
     return folder_marked(expected, folder), actual

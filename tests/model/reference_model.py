@@ -367,11 +367,10 @@ def open_run_files(options, world, console, errors):
     return data
 
 
-def run(args, world, rules=ALL_RULES, console_follows_scene=True):
+def run(args, world, rules=ALL_RULES):
     """One whole run of the command line `args` in `world`, following the
     hardening `rules`. Once the scene name is "-", the console is standard
-    error; with `console_follows_scene` false the patch-name and radius
-    checks still answer on standard output."""
+    error, the patch-name and radius checks' answers included."""
     stdout, stderr = TextLines(), TextLines()
     files = dict(world.files)
 
@@ -388,7 +387,7 @@ def run(args, world, rules=ALL_RULES, console_follows_scene=True):
     try:
         check_command_line(options)
     except CommandLineEnd as end:
-        (console if console_follows_scene else stdout).write(end.text)
+        console.write(end.text)
         return outcome(end.status)
     try:
         data = open_run_files(options, world, console, stderr)
