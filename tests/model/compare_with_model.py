@@ -282,9 +282,9 @@ def circle_basis(rnd):
 
 
 def around_circle(rnd, tangent_start):
-    """Points that go on round one circle, most steps past half a turn, so that
-    most arcs are major ones (three quarters and more), with -b's box reaching
-    the circle's extremes on the kept arc."""
+    """Points that go on round one circle, most steps half a turn or more, so
+    that most arcs are major ones (three quarters and more), with -b's box
+    reaching the circle's extremes on the kept arc."""
     centre = [rnd.choice([0.0, rnd.uniform(-5, 5)]) for _ in range(3)]
     radius = rnd.choice([1.0, 2.5, 0.3, 100.0, rnd.uniform(0.01, 10)])
     u, v = circle_basis(rnd)
@@ -293,8 +293,8 @@ def around_circle(rnd, tangent_start):
         return tuple(c + radius * (math.cos(angle) * a + math.sin(angle) * b)
                      for c, a, b in zip(centre, u, v))
 
-    angle = rnd.uniform(0, 2 * math.pi)
-    sweep = rnd.choice([1.5, 1.25, 1.9, rnd.uniform(1.05, 1.95)]) * math.pi
+    angle = rnd.choice([rnd.uniform(0, 2 * math.pi), 0.0, math.pi])
+    sweep = rnd.choice([1.5, 1.5, 1.25, 1.9, 1.0, rnd.uniform(1.05, 1.95)]) * math.pi
     if tangent_start:
         along = tuple(-math.sin(angle) * a + math.cos(angle) * b for a, b in zip(u, v))
         points = [tuple(p - t for p, t in zip(at(angle), along)), at(angle), at(angle + sweep)]
@@ -302,7 +302,7 @@ def around_circle(rnd, tangent_start):
         points = [at(angle), at(angle + sweep / 2), at(angle + sweep)]
     angle += sweep
     for _ in range(rnd.randint(0, 3)):
-        angle += rnd.choice([1.5 * math.pi, rnd.uniform(0.1, 1.95) * math.pi])
+        angle += rnd.choice([1.5, 1.0, 0.5, rnd.uniform(0.1, 1.95)]) * math.pi
         points.append(at(angle))
     return points
 

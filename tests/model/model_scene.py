@@ -92,7 +92,6 @@ def write_torus_arc(scene, start, end, arc, minor_arc, options, world_box=None):
     back to the world, and clipped by the planes through the two ends. With
     a world box (-b) the box goes into the clip instead, where it bounds the
     object without a warning, and the texture is the union's."""
-    box, box_low = torus_box_terms(arc)
     turn_y, turn_x = arc_angles_in_degrees(arc)
     solver = " sturm" if torus_needs_sturm(arc, options.tube_radius) else ""
     scene.lines([
@@ -101,6 +100,7 @@ def write_torus_arc(scene, start, end, arc, minor_arc, options, world_box=None):
         "      rotate x*90",
     ])
     if world_box is None:
+        box, box_low = torus_box_terms(arc)
         scene.lines([
             "      bounded_by{",
             "        box{",
