@@ -249,9 +249,10 @@ def integer_steps(rnd):
     points = [tuple(Decimal(rnd.choice([0, 0, rnd.randint(-5, 5)])) for _ in range(3))]
     turns = []
     if rnd.random() < 0.5:
-        # A body diagonal, then a face diagonal: often the first chord lies so.
+        # A body diagonal, then a face diagonal (most often across x, about
+        # which the fit turns first): often the first chord lies so.
         face = [rnd.choice([-1, 1]) for _ in range(3)]
-        face[rnd.randrange(3)] = 0
+        face[rnd.choice([0, 0, 1, 2])] = 0
         turns = [tuple(rnd.choice([-1, 1]) for _ in range(3)), tuple(face)]
     for _ in range(rnd.randint(2, 6) - len(turns)):
         turns.append(tuple(rnd.randint(-2, 2) for _ in range(3)))
@@ -423,15 +424,15 @@ def first_lines(rnd, options, rules):
         lines.append(rnd.choice(["R", "text first", "", "1 2"]))
     k = rnd.random()
     walk = None
-    if k < 0.25:
+    if k < 0.22:
         lines += [random_line(rnd, rules) for _ in range(3)]
-    elif k < 0.55:
+    elif k < 0.52:
         walk = new_walk(rnd)
         lines += [point_text(rnd, p, rules) for p in straight_start(rnd, walk, tangent_start)]
-    elif k < 0.65:
+    elif k < 0.62:
         points, walk = axis_run(rnd, tangent_start)
         lines += [point_text(rnd, p, rules) for p in points]
-    elif k < 0.69:
+    elif k < 0.66:
         lines += [point_text(rnd, p, rules) for p in bend_after_axis_arc(rnd)]
     elif k < 0.75:
         lines += [point_text(rnd, p, rules) for p in integer_steps(rnd)]
