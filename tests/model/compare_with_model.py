@@ -8,8 +8,10 @@ left in the run's folder or the exit status.
 The inputs mix point lines of many number forms, blank and comma lines, bad
 lines, all three line ends, straight runs along the axes and diagonals
 (turning back, repeated points, continuing along the tangent they arrive
-on), arcs whose radius lies near the Sturm threshold, random-path
-directives, and command lines with every option, -r radii good and bad,
+on, along an axis away from it), bends right after an arc that arrived
+along an axis, whole steps in tilted planes, paths round a circle in major arcs, arcs whose radius lies
+near the Sturm threshold, random-path directives, and command lines with
+every option (-b among them), -r radii good and bad,
 patch names good and bad, "--", absolute paths, "-" for standard input and
 output, an existing scene file answered from standard input, help, version
 and unacceptable command lines.
@@ -55,12 +57,8 @@ from model_rules import (ALL_RULES, BYTE_ORDER_MARK, CUT_DIRECTIVE, CUT_NUMBER, 
                          NUMBERS_TOO_LARGE, TABS_SEPARATE)
 
 # The hardening rules the program has so far; add each one as it lands.
-BUILT_RULES = frozenset({"tabs", "bom", "cut-number", "cut-directive", "bad-line-report", "too-large"})
-
-# With the scene on standard output every console message belongs on
-# standard error, but the program still answers a bad patch name or radius
-# on standard output then. Set True once it no longer does.
-CHECK_MESSAGES_ON_STANDARD_ERROR = True
+BUILT_RULES = frozenset({"tabs", "bom", "cut-number", "cut-directive", "bad-line-report",
+                         "too-large"})
 
 # Where the folder's absolute path stands in a case's command line.
 FOLDER_MARK = "@folder"
@@ -175,10 +173,17 @@ def straight_start(rnd, walk, tangent_start):
     p, d, s = walk.point, walk.direction, walk.step
     if tangent_start:
         behind = plus(p, scaled(d, -s * rnd.choice([1, 2])))
+        k = rnd.random()
+        if k < 0.15:
+            return [behind, p, p]  # the third point repeats the second
+        if k < 0.25:
+            walk.direction = tuple(-c for c in d)
+            walk.point = behind
+            return [behind, p, behind]  # straight back to the first
         return [behind, p, walk.move(rnd)]
     a, b, c = p, plus(p, scaled(d, s)), plus(p, scaled(d, 2 * s))
     first = rnd.choice([[a, b, c], [a, b, c], [a, c, b], [b, a, c], [a, a, b], [a, b, b],
-                        [a, a, a], [a, b, a], [c, b, a]])
+                        [a, a, a], [a, b, a], [c, b, a], [a, a, c], [c, a, a], [b, b, a]])
     walk.point = first[2]
     # The path goes on along its last move, or along d if it has not moved.
     moves = [plus(q, tuple(-v for v in p0)) for p0, q in zip(first, first[1:])]
@@ -196,6 +201,111 @@ def tangent_start_too_close(rnd):
     first = plus(second, scaled(rnd.choice(DIRECTIONS[:4]), gap))
     third = plus(second, (Decimal(1), Decimal(1), Decimal(0)))
     return [first, second, third]
+
+
+def axis_run(rnd, tangent_start):
+    """Points along an axis through a point off it (3 12 0 / 3 12 1 / 3 12 3),
+    where the fits find no plane; and the walk that goes on from there."""
+    axis = rnd.randrange(3)
+    direction = AXES[axis]
+    start = [Decimal(rnd.choice([3, -7, 12, 0.5, 100])) for _ in range(3)]
+    start[axis] = Decimal(rnd.randint(-2, 2))
+    start = tuple(start)
+    sign = rnd.choice([1, 1, -1])
+    distances = rnd.choice([[0, 1, 3], [0, 1, 2], [0, 2, 1], [0, 0.5, 4], [0, 1, 1000],
+                            [0, 1e-3, 2e-3], [0, 1, 0]])
+    points = [plus(start, scaled(direction, sign * Decimal(str(t)))) for t in distances]
+    walk = Walk(points[-1], tuple(sign * c for c in direction), Decimal(rnd.choice(STEPS)))
+    if tangent_start and rnd.random() < 0.5:
+        # The tangent off the axis, the path along it from there.
+        points[0] = plus(points[1], scaled(rnd.choice(DIRECTIONS), Decimal(-1)))
+    return points, walk
+
+
+def bend_after_axis_arc(rnd):
+    """A straight run along an axis, a quarter turn that arrives along another
+    axis (its end tangent level but for rounding), then bends:
+    0 0 0 / 1 0 0 / 2 0 0 / 3 1 0 / 4 2 0 / 5 2 1, shifted and scaled."""
+    d = rnd.choice(AXES + [tuple(-c for c in a) for a in AXES])
+    e = perpendicular(rnd, d)
+    f = rnd.choice(DIRECTIONS)
+    step = Decimal(rnd.choice(["1", "1", "2", "0.5", "3", "0.1", "1000"]))
+    origin = tuple(Decimal(rnd.randint(-5, 5)) for _ in range(3))
+    offsets = [(0, 0), (1, 0), (2, 0), (3, 1), (4, 2), (5, 2)]
+    points = [plus(origin, scaled(plus(scaled(d, Decimal(i)), scaled(e, Decimal(j))), step))
+              for i, j in offsets]
+    points[-1] = plus(points[-1], scaled(f, step * rnd.choice([0, 1, 1, 2])))
+    for _ in range(rnd.randint(0, 3)):
+        turn = tuple(Decimal(rnd.randint(-2, 2)) for _ in range(3))
+        points.append(plus(points[-1], scaled(turn, step)))
+    return points
+
+
+def integer_steps(rnd):
+    """Points a few whole steps from each other: chords along axes and
+    diagonals in tilted planes, where a chord lies level but for rounding
+    in the fit's own frame."""
+    step = Decimal(rnd.choice(["1", "1", "0.5", "3", "0.1"]))
+    points = [tuple(Decimal(rnd.choice([0, 0, rnd.randint(-5, 5)])) for _ in range(3))]
+    turns = []
+    if rnd.random() < 0.5:
+        # A body diagonal, then a face diagonal (most often across x, about
+        # which the fit turns first): often the first chord lies so.
+        face = [rnd.choice([-1, 1]) for _ in range(3)]
+        face[rnd.choice([0, 0, 1, 2])] = 0
+        turns = [tuple(rnd.choice([-1, 1]) for _ in range(3)), tuple(face)]
+    for _ in range(rnd.randint(2, 6) - len(turns)):
+        turns.append(tuple(rnd.randint(-2, 2) for _ in range(3)))
+    for turn in turns:
+        points.append(plus(points[-1], scaled(turn, step)))
+    return points
+
+
+# ------------------------------------------------------------ three-quarter arcs
+
+def circle_basis(rnd):
+    """Two unit axes of a circle's plane: an axis plane, or one turned at random."""
+    if rnd.random() < 0.5:
+        u, v = rnd.sample(AXES + [tuple(-c for c in a) for a in AXES[:2]], 2)
+        if sum(a * b for a, b in zip(u, v)) == 0:
+            return tuple(map(float, u)), tuple(map(float, v))
+    while True:
+        n = [rnd.gauss(0, 1) for _ in range(3)]
+        u = [rnd.gauss(0, 1) for _ in range(3)]
+        length = math.sqrt(sum(c * c for c in n))
+        n = [c / length for c in n]
+        u = [a - sum(x * y for x, y in zip(u, n)) * b for a, b in zip(u, n)]
+        length = math.sqrt(sum(c * c for c in u))
+        if length > 0.1:
+            u = [c / length for c in u]
+            v = [n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]]
+            return tuple(u), tuple(v)
+
+
+def around_circle(rnd, tangent_start):
+    """Points that go on round one circle, most steps half a turn or more, so
+    that most arcs are major ones (three quarters and more), with -b's box
+    reaching the circle's extremes on the kept arc."""
+    centre = [rnd.choice([0.0, rnd.uniform(-5, 5)]) for _ in range(3)]
+    radius = rnd.choice([1.0, 2.5, 0.3, 100.0, rnd.uniform(0.01, 10)])
+    u, v = circle_basis(rnd)
+
+    def at(angle):
+        return tuple(c + radius * (math.cos(angle) * a + math.sin(angle) * b)
+                     for c, a, b in zip(centre, u, v))
+
+    angle = rnd.choice([rnd.uniform(0, 2 * math.pi), 0.0, math.pi])
+    sweep = rnd.choice([1.5, 1.5, 1.25, 1.9, 1.0, rnd.uniform(1.05, 1.95)]) * math.pi
+    if tangent_start:
+        along = tuple(-math.sin(angle) * a + math.cos(angle) * b for a, b in zip(u, v))
+        points = [tuple(p - t for p, t in zip(at(angle), along)), at(angle), at(angle + sweep)]
+    else:
+        points = [at(angle), at(angle + sweep / 2), at(angle + sweep)]
+    angle += sweep
+    for _ in range(rnd.randint(0, 3)):
+        angle += rnd.choice([1.5, 1.0, 0.5, rnd.uniform(0.1, 1.95)]) * math.pi
+        points.append(at(angle))
+    return points
 
 
 # ------------------------------------------------------------ arcs near the Sturm threshold
@@ -314,12 +424,21 @@ def first_lines(rnd, options, rules):
         lines.append(rnd.choice(["R", "text first", "", "1 2"]))
     k = rnd.random()
     walk = None
-    if k < 0.35:
+    if k < 0.22:
         lines += [random_line(rnd, rules) for _ in range(3)]
-    elif k < 0.75:
+    elif k < 0.52:
         walk = new_walk(rnd)
         lines += [point_text(rnd, p, rules) for p in straight_start(rnd, walk, tangent_start)]
-    elif k < 0.9:
+    elif k < 0.62:
+        points, walk = axis_run(rnd, tangent_start)
+        lines += [point_text(rnd, p, rules) for p in points]
+    elif k < 0.66:
+        lines += [point_text(rnd, p, rules) for p in bend_after_axis_arc(rnd)]
+    elif k < 0.75:
+        lines += [point_text(rnd, p, rules) for p in integer_steps(rnd)]
+    elif k < 0.83:
+        lines += [float_point_text(p) for p in around_circle(rnd, tangent_start)]
+    elif k < 0.93:
         lines += [float_point_text(p) for p in circle_start(rnd, tube, tangent_start)]
     elif tangent_start:
         lines += [point_text(rnd, p, rules) for p in tangent_start_too_close(rnd)]
@@ -382,6 +501,7 @@ BAD_NAMES = ["union", "box", "x", "9x", "a-b", "-t", "Point", "Minor", "Tangent_
     + sorted(OWN_IDENTIFIERS)
 OPTION_SPELLINGS = {"-t": ["-t", "-T", "/t", "/T", "-tangent", "-Tx"],
                     "-p": ["-p", "-P", "/p"], "-c": ["-c", "/C", "-cylinders"],
+                    "-b": ["-b", "-B", "/b", "-box"],
                     "-f": ["-f", "-F", "/f"]}
 
 
@@ -410,8 +530,8 @@ def make_case(rnd, rules):
     if rnd.random() < 0.06:
         return Case(unusual_command_line(rnd), {INPUT_NAME: b"1 0 0\r\n0 1 0\r\n-1 0 0\r\n"})
     options = {}
-    for option in ["-t", "-p", "-c", "-f"]:
-        if rnd.random() < (0.3 if option != "-f" else 0.15):
+    for option in ["-t", "-p", "-c", "-b", "-f"]:
+        if rnd.random() < {"-f": 0.15, "-b": 0.4}.get(option, 0.3):
             options[option] = None
     if rnd.random() < 0.15:
         options["-n"] = rnd.choice(GOOD_NAMES + GOOD_NAMES + BAD_NAMES)
@@ -516,8 +636,7 @@ def run_both(program, case, rules):
     with tempfile.TemporaryDirectory(prefix="arcweave-model-run-") as folder:
         folder = os.path.realpath(folder)
         args = with_folder(case.args, folder)
-        expected = model.run(args, World(folder, dict(case.files), case.stdin), rules,
-                             console_follows_scene=CHECK_MESSAGES_ON_STANDARD_ERROR)
+        expected = model.run(args, World(folder, dict(case.files), case.stdin), rules)
         expected = Outcome(expected.status, expected.stdout, expected.stderr, expected.files)
         actual = run_program(program, case, folder)
     return folder_marked(expected, folder), actual

@@ -18,6 +18,10 @@ FLAT_SLOPE = L("1e-10")
 FLAT_SLOPE_SECOND_CHORD = L("1.01e-10")
 # Two equal slopes (parallel lines) are pulled apart by this factor.
 SLOPE_NUDGE = L("1.000000001")
+# A first slope below this is level but for rounding (an arc that arrived
+# along an axis leaves such a tangent), and reading y off its line would
+# multiply that rounding by 1/k1: a steeper second line gives y instead.
+LEVEL_SLOPE = L("1e-10")
 # How often the nudge is repeated while the two reciprocal slopes still
 # coincide; one step has always been enough.
 MAX_SLOPE_NUDGES = 64
@@ -93,6 +97,14 @@ def separate_reciprocals(k1, k2):
     return k1, divisor
 
 
+def centre_y(x, k1, a, k2, b):
+    """y of the centre at x, on the line of slope -1/k1 through a, or on the
+    one of slope -1/k2 through b when k1 is level but for rounding and k2 is steeper."""
+    if np.abs(k1) < LEVEL_SLOPE and np.abs(k2) > np.abs(k1):
+        return (-ONE / k2) * (x - b.x) + b.y
+    return (-ONE / k1) * (x - a.x) + a.y
+
+
 def centre_through_points(a, b, c):
     """Centre of the circle through three plane-frame points: where the
     perpendicular bisectors of the chords ab and bc meet."""
@@ -108,7 +120,7 @@ def centre_through_points(a, b, c):
         k1 = k1 * SLOPE_NUDGE
     k1, divisor = separate_reciprocals(k1, k2)
     x = (mid_bc.x / k2 - mid_ab.x / k1 + (mid_bc.y - mid_ab.y)) / divisor
-    y = (-ONE / k1) * (x - mid_ab.x) + mid_ab.y
+    y = centre_y(x, k1, mid_ab, k2, mid_bc)
     return Vector(x, y, a.z)
 
 
@@ -128,7 +140,7 @@ def centre_from_tangent(start, end, tangent):
         k1 = k1 * SLOPE_NUDGE
     k1, divisor = separate_reciprocals(k1, k2)
     x = (mid.x / k2 - start.x / k1 + (mid.y - start.y)) / divisor
-    y = (-ONE / k1) * (x - start.x) + start.y
+    y = centre_y(x, k1, start, k2, mid)
     return Vector(x, y, start.z)
 
 

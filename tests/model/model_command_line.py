@@ -1,15 +1,11 @@
 """The reference model's command line: the options, the two file names, the
 checks of the patch name and the tube radius, and the texts with which the
 command line alone ends a run (usage, help, version)."""
-import functools
 import os
 import re
 from dataclasses import dataclass
-from fractions import Fraction
 
-import numpy as np
-
-from model_vector import L
+from model_number_text import nearest_longdouble
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The usage text is exact bytes, CR LF and all; the golden cases share it.
@@ -50,6 +46,7 @@ class Options:
     tangent_start: bool = False      # -t
     include_points: bool = False     # -p
     tangent_cylinders: bool = False  # -c
+    tight_boxes: bool = False        # -b
     replace: bool = False            # -f
     patch_name: str = "Torus_Patch"  # -n NAME
     radius_text: str = DEFAULT_RADIUS  # -r RADIUS, as typed
@@ -110,6 +107,8 @@ def parse_command_line(args):
             options.include_points = True
         elif letter == "C":
             options.tangent_cylinders = True
+        elif letter == "B":
+            options.tight_boxes = True
         elif letter == "F":
             options.replace = True
         elif letter == "H":
@@ -149,25 +148,3 @@ def check_command_line(options):
         show_usage("Invalid patch name: " + options.patch_name + "\r\n")
     if not radius_is_valid(options.radius_text):
         show_usage("Invalid radius: " + options.radius_text + "\r\n")
-
-
-@functools.lru_cache(maxsize=None)
-def nearest_longdouble(text):
-    """The longdouble nearest to a plain decimal (ties to even), from its exact value."""
-    mantissa, _, exponent = text.lower().partition("e")
-    whole, _, fraction = mantissa.partition(".")
-    exact = Fraction(int(whole + fraction or "0"), 10 ** len(fraction))
-    exact *= Fraction(10) ** int(exponent or "0")
-    if exact == 0:
-        return L(0)
-    e = exact.numerator.bit_length() - exact.denominator.bit_length() - 64
-    while exact / Fraction(2) ** e >= 2 ** 64:
-        e += 1
-    while exact / Fraction(2) ** e < 2 ** 63:
-        e -= 1
-    scaled = exact / Fraction(2) ** e
-    m, remainder = divmod(scaled.numerator, scaled.denominator)
-    if 2 * remainder > scaled.denominator or (2 * remainder == scaled.denominator and m % 2):
-        m += 1  # may reach 2^64, which is still exact
-    high, low = divmod(m, 2 ** 32)
-    return np.ldexp(L(high) * L(2 ** 32) + L(low), e)

@@ -1,8 +1,12 @@
 """The reference model's number format: fixed point from 18 correctly rounded
-significant digits, rounded half-up on that digit string."""
+significant digits, rounded half-up on that digit string; and the value a
+decimal text stands for."""
+import functools
 from fractions import Fraction
 
 import numpy as np
+
+from model_vector import L
 
 
 def significant_digits(x):
@@ -99,3 +103,34 @@ def box_term_text(x):
 
 def vector_text(v, separator=","):
     return number_text(v.x) + separator + number_text(v.y) + separator + number_text(v.z)
+
+
+@functools.lru_cache(maxsize=4096)
+def nearest_longdouble(text):
+    """The longdouble nearest to a decimal text (ties to even), from its exact
+    value: blanks around it, a sign, a point and an exponent may be there;
+    INF and NAN as the number format writes them; too large a value is infinite."""
+    text = text.strip().lower()
+    negative = text.startswith("-")
+    text = text.lstrip("+-")
+    if text in ("inf", "nan"):
+        value = L("inf") if text == "inf" else L("nan")
+        return -value if negative else value
+    mantissa, _, exponent = text.partition("e")
+    whole, _, fraction = mantissa.partition(".")
+    exact = Fraction(int(whole + fraction or "0"), 10 ** len(fraction))
+    exact *= Fraction(10) ** int(exponent or "0")
+    if exact == 0:
+        return -L(0) if negative else L(0)
+    e = exact.numerator.bit_length() - exact.denominator.bit_length() - 64
+    while exact / Fraction(2) ** e >= 2 ** 64:
+        e += 1
+    while exact / Fraction(2) ** e < 2 ** 63:
+        e -= 1
+    scaled = exact / Fraction(2) ** e
+    m, remainder = divmod(scaled.numerator, scaled.denominator)
+    if 2 * remainder > scaled.denominator or (2 * remainder == scaled.denominator and m % 2):
+        m += 1  # may reach 2^64, which is still exact
+    high, low = divmod(m, 2 ** 32)
+    value = np.ldexp(L(high) * L(2 ** 32) + L(low), e)  # infinite beyond the largest
+    return -value if negative else value

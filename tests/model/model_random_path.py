@@ -50,11 +50,62 @@ def _jump_tables(steps):
         c = (c * LCG_MULTIPLIER + LCG_INCREMENT) % 2 ** 32
         multipliers.append(a)
         increments.append(c)
-    return np.array(multipliers, dtype=np.uint64), np.array(increments, dtype=np.uint64)
+    return np.array(multipliers, dtype=np.uint32), np.array(increments, dtype=np.uint32)
 
 
 # Three draws for each of the tested candidates and the untested last one.
 JUMP_MULTIPLIERS, JUMP_INCREMENTS = _jump_tables(3 * (CANDIDATES_TESTED + 1))
+
+
+# The later candidates are computed a batch at a time: most searches end in
+# the first batch. In the rest, doubles with a tolerance far wider than their
+# rounding tell which candidates may lie within the limit, and only those are
+# computed in longdouble.
+FIRST_BATCH = 64
+DOUBLE_TOLERANCE = 1e-12
+
+
+def draw_magnitudes(state, first, end):
+    """|the state as a signed 32-bit number| after draws first+1 .. end from
+    `state` (exact in doubles), and those states: 32-bit arithmetic wraps
+    round modulo 2^32 as the generator does."""
+    states = JUMP_MULTIPLIERS[first:end] * np.uint32(state)
+    states += JUMP_INCREMENTS[first:end]
+    return np.abs(states.view(np.int32).astype(np.float64)), states
+
+
+def candidate_coordinates(magnitudes, corner1, corner2):
+    """x, y and z of the candidates whose three draws' magnitudes follow each other."""
+    units = magnitudes.astype(L) * L(2.0 ** -31)
+    return [units[axis::3] * (corner2[axis] - corner1[axis]) + corner1[axis] for axis in range(3)]
+
+
+def close_ones(coordinates, near, limit):
+    """Which of the candidates lie within `limit` of `near`, in longdouble."""
+    dx, dy, dz = (coordinates[axis] - near[axis] for axis in range(3))
+    return np.sqrt(dx * dx + dy * dy + dz * dz) <= limit
+
+
+def maybe_close(magnitudes, corner1, corner2, near, limit):
+    """Which of the candidates may lie within `limit` of `near`: a superset
+    of those that do, found in doubles on the numbers scaled by a power of
+    two to at most 1; None where they are not all finite."""
+    given = [*corner1, *corner2, *near, limit]
+    scale = max(np.abs(n) for n in given)
+    if not np.isfinite(scale):
+        return None
+    shift = np.frexp(scale)[1] if scale != 0 else 0
+    numbers = np.array([np.ldexp(n, -shift) for n in given], dtype=np.float64)
+    bound = numbers[9] + DOUBLE_TOLERANCE
+    if bound < 0:
+        return np.zeros(len(magnitudes) // 3, dtype=bool)
+    reach = 0.0
+    for axis in range(3):
+        offset = magnitudes[axis::3] * 2.0 ** -31
+        offset *= numbers[3 + axis] - numbers[axis]
+        offset += numbers[axis] - numbers[6 + axis]
+        reach = reach + offset * offset
+    return reach <= bound * bound
 
 
 def random_point_near(generator, corner1, corner2, near, limit):
@@ -63,9 +114,10 @@ def random_point_near(generator, corner1, corner2, near, limit):
     The first draw is always made. When `near` lies strictly inside the box
     widened by `limit`, it is thrown away and up to CANDIDATES_TESTED more are
     drawn, the first within `limit` of `near` being taken; if none is, one
-    more is drawn and taken untested. Those later candidates are computed all
-    at once here, with the same draws and the same longdouble arithmetic,
-    element by element, and the generator is left after the one taken.
+    more is drawn and taken untested. Those later candidates are computed
+    here from the generator's states, with the same draws and the same
+    longdouble arithmetic, element by element, and the generator is left
+    after the one taken.
     """
     candidate = draw_in_box(generator, corner1, corner2)
     low = add_scalar(corner1, -limit)
@@ -73,20 +125,23 @@ def random_point_near(generator, corner1, corner2, near, limit):
     if not all(near[axis] > low[axis] for axis in range(3)) or \
             not all(near[axis] < high[axis] for axis in range(3)):
         return candidate
-    states = (JUMP_MULTIPLIERS * np.uint64(generator.state) + JUMP_INCREMENTS) % np.uint64(2 ** 32)
-    signed = states.astype(np.int64)
-    signed[signed >= 2 ** 31] -= 2 ** 32
-    units = np.abs(signed).astype(L) * L(2.0 ** -31)
-    # units[3k], units[3k+1], units[3k+2] are candidate k's x, y and z.
-    xs, ys, zs = (units[axis::3] * (corner2[axis] - corner1[axis]) + corner1[axis]
-                  for axis in range(3))
-    dx = xs - near.x
-    dy = ys - near.y
-    dz = zs - near.z
-    close = np.nonzero(np.sqrt(dx * dx + dy * dy + dz * dz)[:CANDIDATES_TESTED] <= limit)[0]
-    taken = int(close[0]) if len(close) else CANDIDATES_TESTED
+    magnitudes, states = draw_magnitudes(generator.state, 0, 3 * FIRST_BATCH)
+    close = np.nonzero(close_ones(candidate_coordinates(magnitudes, corner1, corner2),
+                                  near, limit))[0]
+    if len(close):
+        taken = int(close[0])
+    else:
+        magnitudes, states = draw_magnitudes(generator.state, 0, 3 * (CANDIDATES_TESTED + 1))
+        tested = magnitudes[3 * FIRST_BATCH:3 * CANDIDATES_TESTED]
+        maybe = maybe_close(tested, corner1, corner2, near, limit)
+        rows = np.arange(len(tested) // 3) if maybe is None else np.nonzero(maybe)[0]
+        picked = (3 * rows[:, None] + np.arange(3)).ravel()
+        close = np.nonzero(close_ones(candidate_coordinates(tested[picked], corner1, corner2),
+                                      near, limit))[0]
+        taken = FIRST_BATCH + int(rows[close[0]]) if len(close) else CANDIDATES_TESTED
     generator.state = int(states[3 * taken + 2])
-    return Vector(xs[taken], ys[taken], zs[taken])
+    return Vector(*(c[0] for c in candidate_coordinates(magnitudes[3 * taken:3 * taken + 3],
+                                                        corner1, corner2)))
 
 
 @dataclass

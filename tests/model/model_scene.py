@@ -87,50 +87,78 @@ def torus_needs_sturm(arc, tube_radius):
     return arc.radius >= STURM_TUBE_RADII * tube_radius
 
 
-def write_torus_arc(scene, start, end, arc, minor_arc, patch_name, tube_radius):
+def write_torus_arc(scene, start, end, arc, minor_arc, options, world_box=None):
     """The torus laid in the XY plane, boxed, moved to the centre, turned
-    back to the world, and clipped by the planes through the two ends."""
-    box, box_low = torus_box_terms(arc)
+    back to the world, and clipped by the planes through the two ends. With
+    a world box (-b) the box goes into the clip instead, where it bounds the
+    object without a warning, and the texture is the union's."""
     turn_y, turn_x = arc_angles_in_degrees(arc)
-    solver = " sturm" if torus_needs_sturm(arc, tube_radius) else ""
+    solver = " sturm" if torus_needs_sturm(arc, options.tube_radius) else ""
     scene.lines([
         "    object{",
         "      torus{ " + number_text(arc.radius) + ", Minor_Radius" + solver + "}",
         "      rotate x*90",
-        "      bounded_by{",
-        "        box{",
-        "          <" + box_term_text(box_low) + "-Minor_Radius, "
-        + box_term_text(box_low) + "-Minor_Radius, -Minor_Radius*1.001>",
-        "          <" + box_term_text(box) + "+Minor_Radius, "
-        + box_term_text(box) + "+Minor_Radius, Minor_Radius*1.001>",
-        "        }",
-        "      }",
+    ])
+    if world_box is None:
+        box, box_low = torus_box_terms(arc)
+        scene.lines([
+            "      bounded_by{",
+            "        box{",
+            "          <" + box_term_text(box_low) + "-Minor_Radius, "
+            + box_term_text(box_low) + "-Minor_Radius, -Minor_Radius*1.001>",
+            "          <" + box_term_text(box) + "+Minor_Radius, "
+            + box_term_text(box) + "+Minor_Radius, Minor_Radius*1.001>",
+            "        }",
+            "      }",
+        ])
+    scene.lines([
         "      translate< " + vector_text(arc.centre) + ">",
         "      rotate y*(" + number_text(turn_y) + ")",
         "      rotate x*(" + number_text(turn_x) + ")",
-        "      texture{" + patch_name + "_Texture}",
-        "      clipped_by{",
-        "        intersection{" if minor_arc else "        union{",
-        "          plane{ <" + vector_text(arc.start_tangent) + "> 0",
-        "            translate <" + vector_text(start) + ">}",
-        "          plane{ <" + vector_text(arc.end_tangent) + "> 0",
-        "            translate <" + vector_text(end) + ">}",
+    ])
+    if world_box is None:
+        scene.line("      texture{" + options.patch_name + "_Texture}")
+    scene.line("      clipped_by{")
+    planes = [
+        "plane{ <" + vector_text(arc.start_tangent) + "> 0",
+        "  translate <" + vector_text(start) + ">}",
+        "plane{ <" + vector_text(arc.end_tangent) + "> 0",
+        "  translate <" + vector_text(end) + ">}",
+    ]
+    if world_box is None:
+        scene.line("        intersection{" if minor_arc else "        union{")
+        scene.lines(" " * 10 + line for line in planes)
+    else:
+        scene.lines([
+            "        intersection{",
+            "          box{<" + vector_text(world_box.low) + ">-Minor_Radius*1.001, <"
+            + vector_text(world_box.high) + ">+Minor_Radius*1.001}",
+        ])
+        if minor_arc:
+            scene.lines(" " * 10 + line for line in planes)
+        else:
+            scene.line("          union{")
+            scene.lines(" " * 12 + line for line in planes)
+            scene.line("          }")
+    scene.lines([
         "        }",
         "      }",
         "    }",
     ])
 
 
-def write_straight_piece(scene, start, end, patch_name):
-    """An open cylinder of the tube's radius from start to end."""
+def write_straight_piece(scene, start, end, options):
+    """An open cylinder of the tube's radius from start to end; with -b its
+    texture is the union's."""
     scene.lines([
         "    cylinder{",
         "      <" + vector_text(start) + ">,",
         "      <" + vector_text(end) + ">,",
         "      Minor_Radius open",
-        "      texture{" + patch_name + "_Texture}",
-        "    }",
     ])
+    if not options.tight_boxes:
+        scene.line("      texture{" + options.patch_name + "_Texture}")
+    scene.line("    }")
 
 
 def write_tangent_cylinder(scene, point, direction, indent, texture):
@@ -157,6 +185,10 @@ def write_tangent_cylinders(scene, start_point, start_tangent, end_point, end_ta
 
 
 def write_scene_closing(scene, options, points):
+    """With -b the texture is given once, to the whole patch union: a
+    texture named in each object would be copied into each."""
+    if options.tight_boxes:
+        scene.line("    texture{" + options.patch_name + "_Texture}")
     scene.lines(["  }", ""])
     if options.include_points:
         scene.lines(["#declare Points =", "  union{"])

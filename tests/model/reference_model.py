@@ -13,8 +13,9 @@ output, absolute paths), opening the input, the same-file check, the
 overwrite question answered from standard input, -f, the scene written
 beside its name and left only by a run that ends normally; the first
 segment, point lines, random-path directives, blank lines, straight pieces,
-the Sturm solver for large tori, and every stop on bad input. The hardening
-rules of model_rules.py are followed as far as the run is told to.
+the Sturm solver for large tori, -b's world boxes, and every stop on bad
+input. The hardening rules of model_rules.py are followed as far as the run
+is told to.
 Left out: a question asked on a terminal, symbolic links, permissions, and
 reads or writes that fail midway (a full disk, an input that shrinks).
 
@@ -30,6 +31,7 @@ lines, the path's state, and the pieces of path it writes. The rest:
     model_input.py         the number syntax, input lines and point lines
     model_random_path.py   the generator, the candidate search, the directive
     model_scene.py         the scene file's text
+    model_world_box.py     -b: the world box around a torus arc's kept part
 
 Run as a program it behaves like ARCWEAVE in the current folder, with the
 input file (or standard input) and an existing scene file read from it:
@@ -54,12 +56,16 @@ from model_rules import ALL_RULES, BAD_LINE_REPORT, NUMBERS_TOO_LARGE
 from model_scene import (TextLines, arc_angles_in_degrees, torus_box_terms, write_scene_closing,
                          write_scene_header, write_straight_piece, write_tangent_cylinders,
                          write_torus_arc)
-from model_vector import L, Vector, distance, dot, normalize, reversed_direction, subtract
+from model_vector import L, Vector, cross, distance, dot, normalize, reversed_direction, subtract
+from model_world_box import world_box
 
 # A fit is drawn straight when its radius is this many chords or more, or
 # when four radii are shorter than the chord (no circle was found).
 STRAIGHT_RADIUS_CHORDS = L(1000000)
 NO_CIRCLE_RADII = L(4)
+# Two directions whose angle has a sine up to this leave the fits without a
+# plane (they then report radii that mean nothing): the piece is straight.
+PARALLEL_SINE = L("5e-7")
 # Under -t, the first two points closer than this give no direction.
 SHORTEST_TANGENT = L("0.000001")
 
@@ -138,16 +144,20 @@ def cylinder_numbers(run, start_point, start_tangent, end_point, end_tangent):
 def emit_arc(run, arc, start, end, cylinder_point):
     """The torus arc from `start` to `end` (with -c its tangent cylinders, the
     first standing at `cylinder_point`); the path moves on to its end."""
-    box, box_low = torus_box_terms(arc)
+    if run.options.tight_boxes:
+        box = world_box(arc, start, end)
+        box_numbers = [*box.low, *box.high]
+    else:
+        box = None
+        box_numbers = torus_box_terms(arc)
     stop_on_numbers_too_large(run, [
-        arc.radius, box, box_low, *arc.centre, *arc_angles_in_degrees(arc),
+        arc.radius, *box_numbers, *arc.centre, *arc_angles_in_degrees(arc),
         *arc.start_tangent, *start, *arc.end_tangent, *end,
         *cylinder_numbers(run, cylinder_point, arc.start_tangent, end, arc.end_tangent)])
     # With tangents pointing away from the kept arc, the end lies behind the
     # start's plane exactly when the arc turns through less than half a circle.
     minor_arc = dot(subtract(end, start), arc.start_tangent) < 0
-    write_torus_arc(run.scene, start, end, arc, minor_arc, run.options.patch_name,
-                    run.options.tube_radius)
+    write_torus_arc(run.scene, start, end, arc, minor_arc, run.options, box)
     if run.options.tangent_cylinders:
         write_tangent_cylinders(run.scene, cylinder_point, arc.start_tangent, end, arc.end_tangent)
     run.path.current_point = end
@@ -162,7 +172,7 @@ def emit_straight_piece(run, start, end, cylinder_point):
     forwards = subtract(end, start)
     stop_on_numbers_too_large(run, [
         *start, *end, *cylinder_numbers(run, cylinder_point, backwards, end, forwards)])
-    write_straight_piece(run.scene, start, end, run.options.patch_name)
+    write_straight_piece(run.scene, start, end, run.options)
     if run.options.tangent_cylinders:
         write_tangent_cylinders(run.scene, cylinder_point, backwards, end, forwards)
     run.path.current_point = end
@@ -173,13 +183,20 @@ def is_straight(arc, chord):
     return arc.radius >= STRAIGHT_RADIUS_CHORDS * chord or NO_CIRCLE_RADII * arc.radius < chord
 
 
+def along_one_line(a, b):
+    """a and b parallel or opposite, to within PARALLEL_SINE."""
+    n = cross(a, b)
+    return np.sqrt(dot(n, n)) <= PARALLEL_SINE * np.sqrt(dot(a, a)) * np.sqrt(dot(b, b))
+
+
 def emit_fitted_piece(run, arc, start, end, cylinder_point):
-    """A fit from a start tangent, drawn: nothing for a repeated point (the
-    start tangent stays), a straight piece for a straight fit, else its arc."""
+    """A fit from the path's start tangent, drawn: nothing for a repeated
+    point (the start tangent stays), a straight piece for a straight fit or
+    an end along the tangent's line, else its arc."""
     chord = distance(start, end)
     if chord == 0:
         run.path.current_point = end
-    elif is_straight(arc, chord):
+    elif is_straight(arc, chord) or along_one_line(run.path.start_tangent, subtract(end, start)):
         emit_straight_piece(run, start, end, cylinder_point)
     else:
         emit_arc(run, arc, start, end, cylinder_point)
@@ -216,14 +233,16 @@ def start_from_tangent(run, first, second, third):
 
 def start_through_points(run, first, second, third):
     """The arc from the first point through the second to the third; when
-    that fit is straight, straight pieces first to second to third, so the
-    tube reaches all three whatever their order on the line."""
+    that fit is straight or the three lie on a line, straight pieces first
+    to second to third, so the tube reaches all three whatever their order
+    on the line."""
     run.path.points += [first, second, third]
     for point in (first, second, third):
         echo_point(run, "Initial control point", point)
     arc = fit_arc_through_points(first, second, third)
     write_scene_header(run.scene, run.options)
-    if not is_straight(arc, distance(first, third)):
+    if not is_straight(arc, distance(first, third)) \
+            and not along_one_line(subtract(second, first), subtract(third, second)):
         emit_arc(run, arc, first, third, first)
         return
     # Three equal points write nothing, and the fit's start tangent stays.
@@ -348,11 +367,10 @@ def open_run_files(options, world, console, errors):
     return data
 
 
-def run(args, world, rules=ALL_RULES, console_follows_scene=True):
+def run(args, world, rules=ALL_RULES):
     """One whole run of the command line `args` in `world`, following the
     hardening `rules`. Once the scene name is "-", the console is standard
-    error; with `console_follows_scene` false the patch-name and radius
-    checks still answer on standard output."""
+    error, the patch-name and radius checks' answers included."""
     stdout, stderr = TextLines(), TextLines()
     files = dict(world.files)
 
@@ -369,7 +387,7 @@ def run(args, world, rules=ALL_RULES, console_follows_scene=True):
     try:
         check_command_line(options)
     except CommandLineEnd as end:
-        (console if console_follows_scene else stdout).write(end.text)
+        console.write(end.text)
         return outcome(end.status)
     try:
         data = open_run_files(options, world, console, stderr)
