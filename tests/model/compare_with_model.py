@@ -11,7 +11,8 @@ lines, all three line ends, straight runs along the axes and diagonals
 on, along an axis away from it), bends right after an arc that arrived
 along an axis, whole steps in tilted planes, paths round a circle in major arcs, arcs whose radius lies
 near the Sturm threshold, random-path directives, and command lines with
-every option (-b among them), -r radii good and bad,
+every option but -s (-b and -l among them, -l inputs often ending on their
+first point again), -r radii good and bad,
 patch names good and bad, "--", absolute paths, "-" for standard input and
 output, an existing scene file answered from standard input, help, version
 and unacceptable command lines.
@@ -481,6 +482,11 @@ def input_bytes(rnd, options, rules):
     else:
         lines, walk = first_lines(rnd, options, rules)
         lines += later_lines(rnd, walk, rules)
+        if "-l" in options and rnd.random() < 0.4:
+            # The loop's first point again, as an input that closes itself
+            # would have it; often last, sometimes with more path after it.
+            first = lines[1 if "-t" in options and len(lines) > 1 else 0] if lines else "0 0 0"
+            lines.insert(rnd.choice([len(lines)] * 3 + list(range(len(lines) + 1))), first)
     end = rnd.choice(["\r\n", "\n", "\r"]).encode()
     data = end.join(line.encode("latin-1") for line in lines)
     if rnd.random() < 0.7:
@@ -502,7 +508,7 @@ BAD_NAMES = ["union", "box", "x", "9x", "a-b", "-t", "Point", "Minor", "Tangent_
 OPTION_SPELLINGS = {"-t": ["-t", "-T", "/t", "/T", "-tangent", "-Tx"],
                     "-p": ["-p", "-P", "/p"], "-c": ["-c", "/C", "-cylinders"],
                     "-b": ["-b", "-B", "/b", "-box"],
-                    "-f": ["-f", "-F", "/f"]}
+                    "-f": ["-f", "-F", "/f"], "-l": ["-l", "-L", "/l", "-loop"]}
 
 
 @dataclass
@@ -530,7 +536,7 @@ def make_case(rnd, rules):
     if rnd.random() < 0.06:
         return Case(unusual_command_line(rnd), {INPUT_NAME: b"1 0 0\r\n0 1 0\r\n-1 0 0\r\n"})
     options = {}
-    for option in ["-t", "-p", "-c", "-b", "-f"]:
+    for option in ["-t", "-p", "-c", "-b", "-f", "-l"]:
         if rnd.random() < {"-f": 0.15, "-b": 0.4}.get(option, 0.3):
             options[option] = None
     if rnd.random() < 0.15:

@@ -48,6 +48,8 @@ class Options:
     tangent_cylinders: bool = False  # -c
     tight_boxes: bool = False        # -b
     replace: bool = False            # -f
+    close_loop: bool = False         # -l
+    preview_name: str = None         # -s NAME
     patch_name: str = "Torus_Patch"  # -n NAME
     radius_text: str = DEFAULT_RADIUS  # -r RADIUS, as typed
     input_name: str = ""
@@ -111,13 +113,17 @@ def parse_command_line(args):
             options.tight_boxes = True
         elif letter == "F":
             options.replace = True
+        elif letter == "L":
+            options.close_loop = True
         elif letter == "H":
             raise CommandLineEnd(usage_text(), 0, on_standard_output=True)
-        elif letter in ("N", "R") and i + 1 < len(args):
+        elif letter in ("N", "R", "S") and i + 1 < len(args):
             if letter == "N":
                 options.patch_name = args[i + 1][:MAX_PATCH_NAME]
-            else:
+            elif letter == "R":
                 options.radius_text = args[i + 1]
+            else:
+                options.preview_name = args[i + 1]
             i += 1
         else:
             show_usage()
@@ -125,6 +131,11 @@ def parse_command_line(args):
     if len(args) - i != 2:
         show_usage()
     options.input_name, options.scene_name = args[i], args[i + 1]
+    # The preview includes the scene file, so it needs one, and a name of its own.
+    if options.preview_name is not None and STANDARD_STREAM in (
+            options.scene_name, options.preview_name) \
+            or options.preview_name == options.scene_name:
+        show_usage()
     return options
 
 

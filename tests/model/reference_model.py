@@ -13,10 +13,10 @@ output, absolute paths), opening the input, the same-file check, the
 overwrite question answered from standard input, -f, the scene written
 beside its name and left only by a run that ends normally; the first
 segment, point lines, random-path directives, blank lines, straight pieces,
-the Sturm solver for large tori, -b's world boxes, and every stop on bad
-input. The hardening rules of model_rules.py are followed as far as the run
+the Sturm solver for large tori, -b's world boxes, -l's closing, and every
+stop on bad input. The hardening rules of model_rules.py are followed as far as the run
 is told to.
-Left out: a question asked on a terminal, symbolic links, permissions, and
+Left out: the -s preview scene, a question asked on a terminal, symbolic links, permissions, and
 reads or writes that fail midway (a full disk, an input that shrinks).
 
 This file is the driver: the run from the command line to the closing
@@ -32,6 +32,7 @@ lines, the path's state, and the pieces of path it writes. The rest:
     model_random_path.py   the generator, the candidate search, the directive
     model_scene.py         the scene file's text
     model_world_box.py     -b: the world box around a torus arc's kept part
+    model_closing_loop.py  -l: the biarcs that close the loop
 
 Run as a program it behaves like ARCWEAVE in the current folder, with the
 input file (or standard input) and an existing scene file read from it:
@@ -45,6 +46,7 @@ from dataclasses import dataclass, field
 import numpy as np
 
 from model_arc_fits import fit_arc_from_tangent, fit_arc_through_points
+from model_closing_loop import closing_points
 from model_command_line import (STANDARD_STREAM, CommandLineEnd, Options, check_command_line,
                                 parse_command_line, usage_text)
 from model_files import (DIRECTORY, OpenFailed, World, answer_to_overwrite, key_of, read_input,
@@ -92,6 +94,10 @@ class PathState:
     start_tangent: Vector = None
     # Every control point, for the Points block (with -t not the first one).
     points: list = field(default_factory=list)
+    # -l: the path's first point, and the unit direction in which the first
+    # piece drawn left it (None until one is).
+    loop_start: Vector = None
+    loop_leaving: Vector = None
 
 
 @dataclass
@@ -141,11 +147,18 @@ def cylinder_numbers(run, start_point, start_tangent, end_point, end_tangent):
     return [*start_point, *normalize(start_tangent), *end_point, *normalize(end_tangent)]
 
 
+def note_leaving(run, direction):
+    """The first piece drawn leaves the path's first point: any before it
+    were repeated points, which draw nothing."""
+    if run.path.loop_leaving is None:
+        run.path.loop_leaving = normalize(direction)
+
+
 def emit_arc(run, arc, start, end, cylinder_point):
     """The torus arc from `start` to `end` (with -c its tangent cylinders, the
     first standing at `cylinder_point`); the path moves on to its end."""
     if run.options.tight_boxes:
-        box = world_box(arc, start, end)
+        box = world_box(arc, start, end, run.options.tube_radius)
         box_numbers = [*box.low, *box.high]
     else:
         box = None
@@ -160,6 +173,7 @@ def emit_arc(run, arc, start, end, cylinder_point):
     write_torus_arc(run.scene, start, end, arc, minor_arc, run.options, box)
     if run.options.tangent_cylinders:
         write_tangent_cylinders(run.scene, cylinder_point, arc.start_tangent, end, arc.end_tangent)
+    note_leaving(run, reversed_direction(arc.start_tangent))
     run.path.current_point = end
     run.path.start_tangent = reversed_direction(arc.end_tangent)
 
@@ -175,6 +189,7 @@ def emit_straight_piece(run, start, end, cylinder_point):
     write_straight_piece(run.scene, start, end, run.options)
     if run.options.tangent_cylinders:
         write_tangent_cylinders(run.scene, cylinder_point, backwards, end, forwards)
+    note_leaving(run, forwards)
     run.path.current_point = end
     run.path.start_tangent = normalize(backwards)
 
@@ -225,6 +240,7 @@ def start_from_tangent(run, first, second, third):
     if distance(first, second) < SHORTEST_TANGENT:
         stop_on_bad_input(run, "ERROR: the first two points are too close to give a direction.")
     run.path.start_tangent = subtract(first, second)
+    run.path.loop_start = second
     arc = fit_arc_from_tangent(second, third, run.path.start_tangent)
     write_scene_header(run.scene, run.options)
     # The start cylinder stands at the tangent control point.
@@ -240,6 +256,7 @@ def start_through_points(run, first, second, third):
     for point in (first, second, third):
         echo_point(run, "Initial control point", point)
     arc = fit_arc_through_points(first, second, third)
+    run.path.loop_start = first
     write_scene_header(run.scene, run.options)
     if not is_straight(arc, distance(first, third)) \
             and not along_one_line(subtract(second, first), subtract(third, second)):
@@ -265,6 +282,10 @@ def run_first_segment(run):
 def join_point(run, label, point):
     """A point line's point: added, echoed, and joined to the path."""
     add_control_point(run, label, point)
+    join_to(run, point)
+
+
+def join_to(run, point):
     start = run.path.current_point
     arc = fit_arc_from_tangent(start, point, run.path.start_tangent)
     emit_fitted_piece(run, arc, start, point, start)
@@ -310,16 +331,43 @@ def run_path_loop(run):
     directive (its first character is R or r), a blank line (nothing but
     separators), or a bad line that stops the run."""
     separators = field_separators(run.rules)
+    # -l: a point line that repeats the first point is joined only when more
+    # path follows; where the data ends first, the closing takes its place.
+    holding = False
     while not run.source.at_end():
         line = read_point_line(run.source)
         if line.is_point:
-            join_point(run, "Control point: ", line.point)
+            add_control_point(run, "Control point: ", line.point)
+            if run.options.close_loop and line.point == run.path.loop_start:
+                holding = True
+                continue
+            if holding:
+                join_to(run, run.path.loop_start)
+                holding = False
+            join_to(run, line.point)
         elif line.text and line.text[0] in "Rr":
+            if holding:
+                join_to(run, run.path.loop_start)
+                holding = False
             run_random_directive(run)
         elif line.text.lstrip(separators) != "":
             run.console.line("ERROR: unable to parse input line.")
             report_bad_line(run, line)
             raise RunStopped(1)
+
+
+def close_the_loop(run):
+    """-l, once the data has ended: from where the path ends back to its
+    first point, through the closing points, each echoed (no control points:
+    the Points block leaves them out). Nothing where no piece was drawn or
+    the path already ends at its first point."""
+    path = run.path
+    if path.loop_leaving is None or distance(path.current_point, path.loop_start) == 0:
+        return
+    ahead = normalize(reversed_direction(path.start_tangent))
+    for point in closing_points(path.current_point, ahead, path.loop_start, path.loop_leaving):
+        echo_point(run, "Closing control point: ", point)
+        join_to(run, point)
 
 
 def finish_run(run):
@@ -393,10 +441,14 @@ def run(args, world, rules=ALL_RULES):
         data = open_run_files(options, world, console, stderr)
     except RunStopped as stop:
         return outcome(stop.status)
+    if options.preview_name is not None:
+        raise NotModelled("the preview scene's framing")
     state = Run(options, InputText(data, rules), rules, console, stderr)
     try:
         run_first_segment(state)
         run_path_loop(state)
+        if options.close_loop:
+            close_the_loop(state)
         finish_run(state)
         status = 0
     except RunStopped as stop:
