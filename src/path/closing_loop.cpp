@@ -11,8 +11,6 @@
 
 #include <cmath>
 
-#include "geometry/arc_from_tangent.h"
-#include "path/bad_input_stop.h"
 
 namespace {
 
@@ -20,9 +18,7 @@ namespace {
 void closeTo(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
              TextSink& scene, Vector point) {
   echoPoint(console, "Closing control point: ", point);
-  const ArcSegment arc = fitArcFromTangent(path.currentPoint, path.startTangent, point);
-  if (!emitArc(path, options, scene, arc, point))
-    stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
+  joinPoint(path, options, input, console, scene, point);
 }
 
 // The direction in which the path arrives where it stands.

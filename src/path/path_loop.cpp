@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "geometry/arc_from_tangent.h"
 #include "input/point_line.h"
 #include "path/bad_input_stop.h"
 #include "path/closing_loop.h"
@@ -25,14 +24,6 @@ bool isBlank(const std::string& lineText) {
 }
 
 bool samePoint(Vector a, Vector b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
-// The arc from where the path stands to `point`, and on from there.
-void joinPoint(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
-               TextSink& scene, Vector point) {
-  const ArcSegment arc = fitArcFromTangent(path.currentPoint, path.startTangent, point);
-  if (!emitArc(path, options, scene, arc, point))
-    stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
-}
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "base/write_number.h"
+#include "geometry/arc_from_tangent.h"
+#include "path/bad_input_stop.h"
 #include "scene/straight_piece.h"
 #include "scene/tangent_cylinders.h"
 #include "scene/torus_arc.h"
@@ -47,10 +49,6 @@ bool finishObject(TextSink& scene, std::size_t begin) {
   flushIfFull(scene);
   return true;
 }
-
-}  // namespace
-
-namespace {
 
 // The first piece drawn leaves the first path point: every one before it
 // was a repeated point, which draws nothing.
@@ -141,4 +139,11 @@ bool emitStraight(PathState& path, const RunOptions& options, TextSink& scene, V
   path.tangentShownAt = end;
   path.startTangent = normalize(backwards);
   return true;
+}
+
+void joinPoint(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
+               TextSink& scene, Vector point) {
+  const ArcSegment arc = fitArcFromTangent(path.currentPoint, path.startTangent, point);
+  if (!emitArc(path, options, scene, arc, point))
+    stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
 }

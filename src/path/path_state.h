@@ -8,6 +8,7 @@
 #include "base/text_sink.h"
 #include "geometry/arc_segment.h"
 #include "geometry/vector.h"
+#include "input/input_file.h"
 #include "path/control_point_list.h"
 #include "scene/preview_scene.h"
 
@@ -60,3 +61,7 @@ bool nearlyParallel(Vector a, Vector b);
 // along it; nothing is written where the two points are one.
 [[nodiscard]] bool emitStraight(PathState& path, const RunOptions& options, TextSink& scene,
                                 Vector end);
+// The arc fitted from where the path stands, along its start tangent, to
+// `point`, written by emitArc; the run stops where its numbers cannot be.
+void joinPoint(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
+               TextSink& scene, Vector point);

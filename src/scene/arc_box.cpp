@@ -41,10 +41,6 @@ long double largestMagnitude(Vector v) {
   return xy > z ? xy : z;
 }
 
-Vector asWritten(Vector v) {
-  return {valueAsWritten(v.x), valueAsWritten(v.y), valueAsWritten(v.z)};
-}
-
 // The turn by an angle as the file writes it, in degrees, from the turn by
 // the angle itself: the two differ by d, at most 9e-9, so sin and cos of
 // the written angle follow from the known ones to the precision at hand by
@@ -190,24 +186,6 @@ Vector writtenBeyond(Vector v, int direction) {
 }
 
 }  // namespace
-
-WorldBox unite(const WorldBox& a, const WorldBox& b) {
-  WorldBox box = a;
-  include(box, b.low);
-  include(box, b.high);
-  return box;
-}
-
-WrittenArc writtenArc(Vector start, Vector end, const ArcSegment& arc) {
-  return {valueAsWritten(arc.majorRadius),
-          asWritten(arc.centre),
-          valueAsWritten(degrees(-arc.angleY)),
-          valueAsWritten(degrees(arc.angleX)),
-          asWritten(arc.startTangent),
-          asWritten(start),
-          asWritten(arc.endTangent),
-          asWritten(end)};
-}
 
 long double arcBoxMargin(long double pointSize, long double circleSize, long double boxSize) {
   return kArithmetic * (pointSize + circleSize + boxSize);

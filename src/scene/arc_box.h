@@ -10,9 +10,6 @@ struct WorldBox {
   Vector high;
 };
 
-// The smallest box that holds both.
-WorldBox unite(const WorldBox& a, const WorldBox& b);
-
 // The numbers of a torus arc object that place its circle and its two
 // clipping planes, as the file holds them (each the value its six-decimal
 // text stands for).
@@ -26,9 +23,6 @@ struct WrittenArc {
   Vector endNormal;  // the end tangent
   Vector endPoint;
 };
-
-// What the file holds for the arc from `start` to `end`.
-WrittenArc writtenArc(Vector start, Vector end, const ArcSegment& arc);
 
 // A direction in a circle's plane, as (cos, sin) of its angle.
 struct CircleDirection {

@@ -33,10 +33,17 @@ struct ViewAxes {
   Vector forward;
 };
 
-ViewAxes viewAxes(int view) {
-  const Vector forward = scale(normalize(kTowardsCameras[view]), -1);
+ViewAxes axesOf(Vector towardsCamera) {
+  const Vector forward = scale(normalize(towardsCamera), -1);
   const Vector right = normalize(cross({0, 1, 0}, forward));
   return {right, normalize(cross(forward, right)), forward};
+}
+
+// Worked out once: every piece of the tube is measured along them.
+const ViewAxes& viewAxes(int view) {
+  static const ViewAxes axes[kPreviewViews] = {
+      axesOf(kTowardsCameras[0]), axesOf(kTowardsCameras[1]), axesOf(kTowardsCameras[2])};
+  return axes[view];
 }
 
 void take(Span& span, long double value) {

@@ -92,11 +92,7 @@ void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const Ar
   // a warning each time; a clip by a smaller box it uses, silently.
   if (!form.tightBox) writeTorusBounds(scene, arc);
   writeText(scene, "      translate< ");
-  written.centre.x = writeNumberAsRead(scene, arc.centre.x);
-  writeText(scene, ",");
-  written.centre.y = writeNumberAsRead(scene, arc.centre.y);
-  writeText(scene, ",");
-  written.centre.z = writeNumberAsRead(scene, arc.centre.z);
+  written.centre = writeVectorAsRead(scene, arc.centre);
   writeLine(scene, ">");
   writeText(scene, "      rotate y*(");
   written.degreesY = writeNumberAsRead(scene, degrees(-arc.angleY));
@@ -121,17 +117,14 @@ void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const Ar
   writePlanes(scene, startPoint, endPoint, arc, nested ? "            " : "          ", written);
   if (nested) writeLine(scene, "          }");
   if (form.tightBox) {
-    const WorldBox tightBox = keptArcBox(arc, written, form.tubeRadius);
-    {
-      // Written after the planes, then moved before them: a copy of the box
-      // line, the planes moved up, the copy put in front.
-      const std::size_t boxBegin = scene.pending.size;
-      writeWorldBox(scene, tightBox);
-      const std::string boxLine(scene.pending.bytes.get() + boxBegin, scene.pending.size - boxBegin);
-      char* const bytes = scene.pending.bytes.get();
-      std::memmove(bytes + planesBegin + boxLine.size(), bytes + planesBegin, boxBegin - planesBegin);
-      std::memcpy(bytes + planesBegin, boxLine.data(), boxLine.size());
-    }
+    // Written after the planes, then moved before them: a copy of the box
+    // line, the planes moved up, the copy put in front.
+    const std::size_t boxBegin = scene.pending.size;
+    writeWorldBox(scene, keptArcBox(arc, written, form.tubeRadius));
+    const std::string boxLine(scene.pending.bytes.get() + boxBegin, scene.pending.size - boxBegin);
+    char* const bytes = scene.pending.bytes.get();
+    std::memmove(bytes + planesBegin + boxLine.size(), bytes + planesBegin, boxBegin - planesBegin);
+    std::memcpy(bytes + planesBegin, boxLine.data(), boxLine.size());
   }
   writeLine(scene, "        }");
   writeLine(scene, "      }");

@@ -24,6 +24,10 @@ struct OutputFile {
   ~OutputFile();
 };
 
+// The folder a path's last part stands in ("." where it names none), and that part.
+std::string folderOf(const std::string& path);
+std::string baseOf(const std::string& path);
+
 // The path a name leads to once every symbolic link on the way is followed;
 // the last one may point at a file that does not exist yet.
 std::string followLinks(const std::string& name);

@@ -196,11 +196,9 @@ void replaceOutputFiles(RunFiles& files) {
 std::string absoluteSceneName(const RunOptions& options) {
   const std::string& name = options.sceneName;
   if (!name.empty() && name[0] == '/') return name;
-  const std::size_t slash = name.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash);
-  char* real = ::realpath(folder.c_str(), nullptr);
+  char* real = ::realpath(folderOf(name).c_str(), nullptr);
   if (!real) return name;
   std::string path = real;
   std::free(real);
-  return path + "/" + (slash == std::string::npos ? name : name.substr(slash + 1));
+  return path + "/" + baseOf(name);
 }

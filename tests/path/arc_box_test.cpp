@@ -20,6 +20,7 @@
 #include "path/path_state.h"
 #include "path/scene_reader.h"
 #include "scene/arc_box.h"
+#include "scene/torus_arc.h"
 
 namespace {
 
@@ -62,6 +63,14 @@ Vector handPoint(const HandArc& h, long double phi) {
 // The direction of rising angle there.
 Vector handTangent(const HandArc& h, long double phi) {
   return tiltedAboutX({-std::sin(phi), std::cos(phi), 0}, h.angleX);
+}
+
+// The numbers the file holds for the arc, as writing it gives them back.
+WrittenArc writtenBy(Vector start, Vector end, const ArcSegment& arc) {
+  TextSink scene = memorySink("scene");
+  WrittenArc written;
+  writeTorusArc(scene, start, end, arc, TorusArcForm{}, &written);
+  return written;
 }
 
 ArcSegment handSegment(const HandArc& h) {
@@ -111,7 +120,7 @@ TEST(ArcBox, HandMadeArcsAreBoxedByTheirExtremesWidenedByTheMargin) {
     SCOPED_TRACE(h.what);
     const Vector start = handPoint(h, h.from), end = handPoint(h, h.to);
     const ArcSegment segment = handSegment(h);
-    const WorldBox box = keptArcBox(segment, writtenArc(start, end, segment), 0.05L);
+    const WorldBox box = keptArcBox(segment, writtenBy(start, end, segment), 0.05L);
     const long double margin =
         arcBoxMargin(std::max(largestMagnitude(start), largestMagnitude(end)),
                      kSqrt3 * largestMagnitude(tiltedAboutX(h.centre, h.angleX)) + h.radius,
@@ -429,16 +438,6 @@ void checkTightScene(const RunForm& form, const std::string& input, Coverage& se
     checkArcBox(tube.pieces[i].arc, tube.minorRadius, seen);
     if (failures() > before) return;
   }
-}
-
-// The point as the input file will say it.
-Vec3 asWritten(Vec3 v) {
-  const auto round = [](long double x) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6Lf", x);
-    return std::strtold(text, nullptr);
-  };
-  return {round(v.x), round(v.y), round(v.z)};
 }
 
 // v turned by `angle` about the unit `axis`.

@@ -142,16 +142,6 @@ std::string inputText(const PlannedPath& plan) {
   return text;
 }
 
-// The point as the input file will say it.
-Vec3 asWritten(Vec3 v) {
-  const auto round = [](long double x) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6Lf", x);
-    return std::strtold(text, nullptr);
-  };
-  return {round(v.x), round(v.y), round(v.z)};
-}
-
 Vec3 fromVector(Vector v) { return {v.x, v.y, v.z}; }
 
 // What one run leaves: its two outputs, and where the path ends and how it

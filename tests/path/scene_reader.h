@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,15 @@ inline Vec3 unit(Vec3 a) { return (1 / length(a)) * a; }
 // The angle between two directions, accurate for tiny angles too.
 inline long double angleBetween(Vec3 a, Vec3 b) {
   return std::atan2(length(cross(a, b)), dot(a, b));
+}
+// The point as an input file of six decimals says it, for inputs the checks write.
+inline Vec3 asWritten(Vec3 v) {
+  const auto round = [](long double x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6Lf", x);
+    return std::strtold(text, nullptr);
+  };
+  return {round(v.x), round(v.y), round(v.z)};
 }
 
 // One step of an object's placement, in the order the file gives them.
