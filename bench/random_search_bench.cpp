@@ -7,6 +7,8 @@
 #include "path/random_path.h"
 #include "sink_text.h"
 
+using namespace arcweave;
+
 namespace {
 
 // The path starts at the origin, inside the box, so the near-candidate search runs.

@@ -17,6 +17,8 @@
 #include "path/plain_random_search.h"
 #include "sink_text.h"
 
+using namespace arcweave;
+
 namespace {
 
 constexpr int kPoints = 20;

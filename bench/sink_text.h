@@ -6,6 +6,8 @@
 
 #include "base/text_sink.h"
 
+namespace arcweave {
+
 template <class Sink>
 std::string benchSinkText(const Sink& sink) {
   if constexpr (requires { sink.buffer.size(); })
@@ -30,3 +32,5 @@ std::size_t benchSinkSize(const Sink& sink) {
   else
     return sink.pending.size;
 }
+
+}  // namespace arcweave

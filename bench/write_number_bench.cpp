@@ -10,6 +10,8 @@
 #include "base/write_number_reference.h"
 #include "sink_text.h"
 
+using namespace arcweave;
+
 namespace {
 
 // Values like those of a real path: coordinates and tangents within a few

@@ -18,6 +18,8 @@
 #include "base/write_number_reference.h"
 #include "sink_text.h"
 
+using namespace arcweave;
+
 namespace {
 
 std::string programFormat(long double value, int width, int decimals) {

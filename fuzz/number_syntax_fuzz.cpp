@@ -11,6 +11,8 @@
 
 #include "input/number_syntax.h"
 
+using namespace arcweave;
+
 namespace {
 
 [[noreturn]] void fail(const char* what, std::string_view text) {

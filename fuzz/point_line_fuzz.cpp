@@ -16,6 +16,8 @@
 #include "input/number_syntax.h"
 #include "input/point_line.h"
 
+using namespace arcweave;
+
 namespace {
 
 [[noreturn]] void fail(const char* what, std::size_t line) {

@@ -39,6 +39,8 @@
 #include "base/run_stop.h"
 #include "base/text_sink.h"
 
+using namespace arcweave;
+
 namespace {
 
 constexpr int kMaxDirectiveLines = 4;

@@ -11,6 +11,8 @@
 #include "base/text_sink.h"
 #include "program/run_program.h"
 
+using namespace arcweave;
+
 namespace {
 
 // A standard stream that was closed would be the first file opened, and the

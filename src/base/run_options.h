@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace arcweave {
+
 struct RunOptions {
   enum class Request { Run, ShowHelp, ShowVersion };
   Request request = Request::Run;  // --help and --version only answer, then end
@@ -22,3 +24,5 @@ struct RunOptions {
   std::string inputName;  // "-" for standard input
   std::string sceneName;  // "-" for standard output
 };
+
+}  // namespace arcweave

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace arcweave {
+
 struct RunStop {
   int status = 0;       // the process exit status
   std::string report;   // one line for standard error; empty for none
@@ -13,3 +15,5 @@ struct RunStop {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;  // bad input, missing file, failed read or write
 inline constexpr int kExitUsage = 2;    // unacceptable command line
+
+}  // namespace arcweave

@@ -8,6 +8,8 @@
 
 #include "base/run_stop.h"
 
+namespace arcweave {
+
 namespace {
 
 constexpr std::size_t kWorkingSize = 1 << 16;
@@ -124,3 +126,5 @@ void closeText(TextSink& sink) {
   sink.fd = -1;
   if (::close(fd) != 0 && errno != EINTR) failWrite(sink, errno);
 }
+
+}  // namespace arcweave

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace arcweave {
+
 // Bytes written but not yet handed to the system. The scene writers make
 // many small appends of known length; kept inline, they cost a few moves each.
 struct TextBuffer {
@@ -85,3 +87,5 @@ void flushText(TextSink& sink);
 void flushIfFull(TextSink& sink);
 // Flushes and closes the descriptor, reporting a failed close like a failed write.
 void closeText(TextSink& sink);
+
+}  // namespace arcweave

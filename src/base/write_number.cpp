@@ -21,6 +21,8 @@
 #include "base/write_number_digits.h"
 #include "base/write_number_exact.h"
 
+namespace arcweave {
+
 namespace {
 
 __extension__ using Uint128 = unsigned __int128;
@@ -275,3 +277,5 @@ long double writeNumberAsRead(TextSink& sink, long double value) {
   const std::string written(sink.pending.bytes.get() + start, sink.pending.size - start);
   return std::strtold(written.c_str(), nullptr);
 }
+
+}  // namespace arcweave

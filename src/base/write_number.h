@@ -3,6 +3,8 @@
 
 #include "base/text_sink.h"
 
+namespace arcweave {
+
 // Writes `value` right-aligned in at least `width` characters with `decimals`
 // digits after the point (from 10^36 on, in exponent form). No line end.
 // There are two forms: 12/6 for coordinates, radii and angles, and 6/3 for
@@ -15,3 +17,5 @@ long double valueAsWritten(long double value);
 // Writes `value` in the coordinate form, as writeNumber does, and returns
 // valueAsWritten(value), for the price of the writing alone.
 long double writeNumberAsRead(TextSink& sink, long double value);
+
+}  // namespace arcweave

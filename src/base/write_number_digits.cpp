@@ -5,6 +5,8 @@
 #include <array>
 #include <bit>
 
+namespace arcweave {
+
 namespace {
 
 __extension__ using Uint128 = unsigned __int128;
@@ -167,3 +169,5 @@ DigitString digitString(const Decimal18& number) {
   result.exponent = number.exponent;
   return result;
 }
+
+}  // namespace arcweave

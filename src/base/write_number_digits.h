@@ -8,6 +8,8 @@
 
 #include "base/write_number_exact.h"
 
+namespace arcweave {
+
 // 18 significant digits as one integer: `digits`, from 10^17 to 10^18 - 1,
 // stands for digits * 10^(exponent - 17).
 struct Decimal18 {
@@ -22,3 +24,5 @@ bool digitsFromBits(std::uint64_t significand, int e, Decimal18& number);
 
 // The same digits as the definition's digit string.
 DigitString digitString(const Decimal18& number);
+
+}  // namespace arcweave

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace arcweave {
+
 namespace {
 
 // Fixed form is used below this decimal exponent, the exponent form from it on.
@@ -138,3 +140,5 @@ void writeDigitString(TextSink& sink, bool negative, DigitString number, int wid
   if (std::isinf(value)) return writeField(sink, negative ? "-INF" : "INF", width);
   writeDigitString(sink, negative, significantDigits(negative ? -value : value), width, decimals);
 }
+
+}  // namespace arcweave

@@ -7,6 +7,8 @@
 
 #include "base/text_sink.h"
 
+namespace arcweave {
+
 // The format keeps this many significant digits of the exact value.
 inline constexpr int kSignificantDigits = 18;
 // The most decimals a form has (the coordinate form's six); the buffers are sized for them.
@@ -27,3 +29,5 @@ void writeDigitString(TextSink& sink, bool negative, DigitString number, int wid
 
 // Writes any value, NaNs, infinities and subnormals included.
 void writeNumberExactly(TextSink& sink, long double value, int width, int decimals);
+
+}  // namespace arcweave

@@ -5,6 +5,8 @@
 #include "geometry/plane_frame.h"
 #include "geometry/slope.h"
 
+namespace arcweave {
+
 // One stand-in, kLevelSlope, for both level slopes: when tangent and chord
 // are both level the slopes become equal and separateSlopes pulls them apart.
 
@@ -31,3 +33,5 @@ ArcSegment fitArcFromTangent(Vector start, Vector startTangent, Vector end) {
   arc.minorArc = isMinorArc(start, end, startTangent);
   return arc;
 }
+
+}  // namespace arcweave

@@ -5,6 +5,8 @@
 #include "geometry/plane_frame.h"
 #include "geometry/vector.h"
 
+namespace arcweave {
+
 struct ArcSegment {
   // Centre of the arc's circle in the arc's plane frame, not in the world.
   Vector centre;
@@ -43,3 +45,5 @@ inline ArcSegment circleInFrame(const PlaneFrame& frame, Vector centre, Vector p
   arc.majorRadius = distance(planeStart, centre);
   return arc;
 }
+
+}  // namespace arcweave

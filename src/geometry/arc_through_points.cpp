@@ -5,6 +5,8 @@
 #include "geometry/plane_frame.h"
 #include "geometry/slope.h"
 
+namespace arcweave {
+
 namespace {
 // Two different stand-ins for level chords, so that three collinear level
 // points still give two bisectors that meet (far away).
@@ -43,3 +45,5 @@ ArcSegment fitArcThroughPoints(Vector p0, Vector p1, Vector p2) {
   arc.minorArc = isMinorArc(p0, p2, arc.startTangent);
   return arc;
 }
+
+}  // namespace arcweave

@@ -6,6 +6,8 @@
 
 #include "geometry/slope.h"
 
+namespace arcweave {
+
 PlaneFrame planeAngles(Vector n) {
   PlaneFrame frame;
   frame.angleX = std::atan(slope(-n.y, n.z));
@@ -43,3 +45,5 @@ Vector orientEndTangent(long double startCirculation, Vector centre, Vector q, V
   if ((startCirculation > 0 && own > 0) || (startCirculation <= 0 && own < 0)) return scale(t, -1);
   return t;
 }
+
+}  // namespace arcweave

@@ -4,6 +4,8 @@
 
 #include "geometry/vector.h"
 
+namespace arcweave {
+
 // Reached from the world by rotateX by angleX, then rotateY by angleY; both
 // angles lie strictly between -pi/2 and pi/2. The turns into the frame are
 // worked out once for all the vectors a fit carries into it.
@@ -32,3 +34,5 @@ long double circulation(Vector centre, Vector q, Vector t);
 // start tangent; a start circulation of zero counts as clockwise, and a t
 // whose own circulation is zero is left alone.
 Vector orientEndTangent(long double startCirculation, Vector centre, Vector q, Vector t);
+
+}  // namespace arcweave

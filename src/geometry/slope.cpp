@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace arcweave {
+
 namespace {
 constexpr long double kNudge = 1.000000001L;
 // A nudge moves 1/k1 by about 1e-9 of itself, far more than the rounding of
@@ -42,3 +44,5 @@ Vector meetPerpendiculars(Perpendicular first, long double firstLevel, Perpendic
   const long double y = (-1 / k1) * (x - a.x) + a.y;
   return {x, y, z};
 }
+
+}  // namespace arcweave

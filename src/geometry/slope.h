@@ -5,6 +5,8 @@
 
 #include "geometry/vector.h"
 
+namespace arcweave {
+
 // Stands in for a quotient whose divisor is exactly zero.
 inline constexpr long double kSteepSlope = 1e10L;
 
@@ -31,3 +33,5 @@ inline constexpr long double kLevelSlope = 1.0e-10L;
 // (separateSlopes), so the two always meet, if far away.
 Vector meetPerpendiculars(Perpendicular first, long double firstLevel, Perpendicular second,
                           long double secondLevel, long double z);
+
+}  // namespace arcweave

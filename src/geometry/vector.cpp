@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace arcweave {
+
 Vector normalize(Vector v) {
   const long double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   if (length == 0) return v;
@@ -21,3 +23,5 @@ long double distance(Vector a, Vector b) {
   const long double dz = a.z - b.z;
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
+
+}  // namespace arcweave

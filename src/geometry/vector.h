@@ -5,6 +5,8 @@
 
 #include "base/extended_real.h"
 
+namespace arcweave {
+
 struct Vector {
   long double x = 0;
   long double y = 0;
@@ -53,3 +55,5 @@ struct Turn {
 // d added to every component.
 [[nodiscard]] inline Vector addScalar(Vector v, long double d) { return {v.x + d, v.y + d, v.z + d}; }
 [[nodiscard]] long double distance(Vector a, Vector b);
+
+}  // namespace arcweave

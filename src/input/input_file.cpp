@@ -12,6 +12,8 @@
 
 #include "base/run_stop.h"
 
+namespace arcweave {
+
 namespace {
 
 constexpr int kCtrlZ = 26;
@@ -163,3 +165,5 @@ int readLine(InputFile& input, std::string& text, std::size_t limit) {
   skipLine(input);
   return firstDropped;
 }
+
+}  // namespace arcweave

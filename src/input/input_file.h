@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+namespace arcweave {
+
 struct InputFile {
   std::string name;     // how a read-failure report names it
   int fd = -1;          // -1: all of the text is already in `buffer`
@@ -50,3 +52,5 @@ void skipLine(InputFile& input);
 // bytes of it, then skips the line end. A Ctrl-Z stops it and stays unread.
 // Returns the line's first byte that was not kept, or -1 if all of it was.
 int readLine(InputFile& input, std::string& text, std::size_t limit);
+
+}  // namespace arcweave

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 
+namespace arcweave {
+
 namespace {
 
 constexpr std::int32_t kExponentLimit = 4998;
@@ -147,3 +149,5 @@ bool parseInteger(std::string_view text, std::int32_t& value) {
   value = static_cast<std::int32_t>(body);
   return true;
 }
+
+}  // namespace arcweave

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace arcweave {
+
 // The whole text must be a number; on failure `value` is 0 and false is returned.
 bool parseReal(std::string_view text, long double& value);
 bool parseInteger(std::string_view text, std::int32_t& value);
+
+}  // namespace arcweave

@@ -4,6 +4,8 @@
 
 #include "input/number_syntax.h"
 
+namespace arcweave {
+
 namespace {
 
 constexpr std::size_t kLineBufferLength = 255;
@@ -43,3 +45,5 @@ bool readPointLine(InputFile& input, Vector& point, std::string& lineText) {
   const bool zRead = coordinate(point.z);
   return xRead && yRead && zRead;
 }
+
+}  // namespace arcweave

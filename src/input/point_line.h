@@ -7,9 +7,13 @@
 #include "geometry/vector.h"
 #include "input/input_file.h"
 
+namespace arcweave {
+
 // Removes the next token (separators are blanks, commas and tabs) from `text` and returns it.
 std::string_view nextToken(std::string_view& text);
 // Reads one line (at most 255 characters are kept in `lineText`); true when
 // its first three tokens are numbers. `point` gets 0 for each token that is
 // not, and a token the 255-character cut runs through is not one.
 bool readPointLine(InputFile& input, Vector& point, std::string& lineText);
+
+}  // namespace arcweave

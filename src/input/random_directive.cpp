@@ -7,6 +7,8 @@
 
 #include "input/number_syntax.h"
 
+namespace arcweave {
+
 namespace {
 
 constexpr std::size_t kIntegerFieldLength = 32;
@@ -67,3 +69,5 @@ bool readRandomDirective(InputFile& input, RandomDirective& directive) {
   directive.pointCount = static_cast<std::int16_t>(count);
   return true;
 }
+
+}  // namespace arcweave

@@ -7,6 +7,8 @@
 #include "geometry/vector.h"
 #include "input/input_file.h"
 
+namespace arcweave {
+
 struct RandomDirective {
   std::int16_t pointCount = 0;  // at least 1 once read successfully
   std::int32_t seed = 0;        // the generator's new state, taken as its 32 bits
@@ -27,3 +29,5 @@ bool readRealField(InputFile& input, long double& value);
 // be read (the data ending before all nine have been is one way) or the count
 // is not from 1 to 32767; that is decided only once every field has been read.
 bool readRandomDirective(InputFile& input, RandomDirective& directive);
+
+}  // namespace arcweave

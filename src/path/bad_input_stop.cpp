@@ -6,6 +6,8 @@
 
 #include "base/run_stop.h"
 
+namespace arcweave {
+
 namespace {
 
 constexpr std::size_t kShownLineLength = 80;
@@ -32,3 +34,5 @@ void stopAtBadLine(InputFile& input, TextSink& console, TextSink& scene, std::ui
                        ": not a point line: " + std::string(lineText.substr(0, kShownLineLength));
   stop(input, console, scene, "ERROR: unable to parse input line.", std::move(report));
 }
+
+}  // namespace arcweave

@@ -9,6 +9,8 @@
 #include "input/input_file.h"
 #include "base/text_sink.h"
 
+namespace arcweave {
+
 // The message for a piece whose numbers lie beyond what the file can hold.
 inline constexpr std::string_view kCoordinatesTooLarge =
     "ERROR: coordinates too large to draw the path.";
@@ -22,3 +24,5 @@ inline constexpr std::string_view kCoordinatesTooLarge =
 // <its first 80 characters>".
 [[noreturn]] void stopAtBadLine(InputFile& input, TextSink& console, TextSink& scene,
                                 std::uint64_t lineNumber, std::string_view lineText);
+
+}  // namespace arcweave

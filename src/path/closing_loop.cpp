@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+namespace arcweave {
 
 namespace {
 
@@ -122,3 +123,5 @@ void closeTheLoop(PathState& path, const RunOptions& options, InputFile& input, 
   closeTo(path, options, input, console, scene, second);
   closeTo(path, options, input, console, scene, start);
 }
+
+}  // namespace arcweave

@@ -7,6 +7,8 @@
 #include "input/input_file.h"
 #include "path/path_state.h"
 
+namespace arcweave {
+
 // The point where the two arcs of the closing biarc meet: the equal-distance
 // biarc from `from`, leaving along the unit direction `leaving`, to `to`,
 // arriving along the unit direction `arriving`, and, where asked for, that
@@ -20,3 +22,5 @@ bool biarcJunction(Vector from, Vector leaving, Vector to, Vector arriving, Vect
 // Nothing is added where the path already ends at its first point.
 void closeTheLoop(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
                   TextSink& scene);
+
+}  // namespace arcweave

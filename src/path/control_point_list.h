@@ -6,4 +6,8 @@
 
 #include "geometry/vector.h"
 
+namespace arcweave {
+
 using ControlPointList = std::deque<Vector>;
+
+}  // namespace arcweave

@@ -10,6 +10,8 @@
 #include "path/bad_input_stop.h"
 #include "scene/scene_layout.h"
 
+namespace arcweave {
+
 namespace {
 
 constexpr long double kShortestTangent = 0.000001L;
@@ -88,3 +90,5 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
     stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
   }
 }
+
+}  // namespace arcweave

@@ -7,5 +7,9 @@
 #include "base/run_options.h"
 #include "base/text_sink.h"
 
+namespace arcweave {
+
 void runFirstSegment(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
                      TextSink& scene);
+
+}  // namespace arcweave

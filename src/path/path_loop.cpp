@@ -12,6 +12,8 @@
 #include "scene/preview_scene.h"
 #include "scene/scene_layout.h"
 
+namespace arcweave {
+
 namespace {
 
 bool startsDirective(const std::string& lineText) {
@@ -84,3 +86,5 @@ void sayGoodbye(TextSink& console) {
   writeLine(console, "Patch file written successfully.");
   writeLine(console, "Thanks for using ARCWEAVE!");
 }
+
+}  // namespace arcweave

@@ -8,6 +8,8 @@
 #include "input/input_file.h"
 #include "path/path_state.h"
 
+namespace arcweave {
+
 // Reads lines until the data ends; a bad line stops the run.
 void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
                  TextSink& scene);
@@ -20,3 +22,5 @@ void writePreview(const PathState& path, const RunOptions& options, TextSink& pr
                   std::string_view include);
 // The closing console lines of a run that ended normally.
 void sayGoodbye(TextSink& console);
+
+}  // namespace arcweave

@@ -12,6 +12,8 @@
 #include "scene/tangent_cylinders.h"
 #include "scene/torus_arc.h"
 
+namespace arcweave {
+
 namespace {
 
 // Beyond a million chords the arc strays from its chord by less than
@@ -147,3 +149,5 @@ void joinPoint(PathState& path, const RunOptions& options, InputFile& input, Tex
   if (!emitArc(path, options, scene, arc, point))
     stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
 }
+
+}  // namespace arcweave

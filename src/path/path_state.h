@@ -12,6 +12,8 @@
 #include "path/control_point_list.h"
 #include "scene/preview_scene.h"
 
+namespace arcweave {
+
 struct PathState {
   Vector currentPoint;  // end of the last arc written; the next arc starts here
   // The tangent at currentPoint, pointing back along the path: the next arc
@@ -65,3 +67,5 @@ bool nearlyParallel(Vector a, Vector b);
 // `point`, written by emitArc; the run stops where its numbers cannot be.
 void joinPoint(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
                TextSink& scene, Vector point);
+
+}  // namespace arcweave

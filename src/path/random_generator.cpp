@@ -2,6 +2,8 @@
 // that outlives a call, kept behind these functions.
 #include "path/random_generator.h"
 
+namespace arcweave {
+
 namespace {
 
 std::uint32_t state = 0;
@@ -16,3 +18,5 @@ long double randomUnit() {
   state = nextRandomState(state);
   return drawFromMagnitude(drawMagnitude(state));
 }
+
+}  // namespace arcweave

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace arcweave {
+
 // The generator's state: a directive sets it from its seed, and a search
 // that stepped the sequence in its own arithmetic hands back where it ended.
 void setRandomState(std::uint32_t state);
@@ -24,3 +26,5 @@ constexpr std::uint32_t drawMagnitude(std::uint32_t state) {
 constexpr long double drawFromMagnitude(std::uint32_t magnitude) {
   return static_cast<long double>(magnitude) * 0x1p-31L;
 }
+
+}  // namespace arcweave

@@ -12,6 +12,8 @@
 #include "path/bad_input_stop.h"
 #include "base/write_number.h"
 
+namespace arcweave {
+
 namespace {
 
 constexpr int kMaxTries = 501;  // the last try's point is taken, with a warning
@@ -72,3 +74,5 @@ void generateRandomPoints(PathState& path, const RunOptions& options, InputFile&
       stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
   }
 }
+
+}  // namespace arcweave

@@ -7,6 +7,10 @@
 #include "base/run_options.h"
 #include "base/text_sink.h"
 
+namespace arcweave {
+
 // Called with the input just after the directive's own line.
 void generateRandomPoints(PathState& path, const RunOptions& options, InputFile& input,
                           TextSink& console, TextSink& scene);
+
+}  // namespace arcweave

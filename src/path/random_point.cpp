@@ -10,6 +10,8 @@
 
 #include "path/random_generator.h"
 
+namespace arcweave {
+
 namespace {
 
 constexpr int kNearCandidates = 10000;
@@ -245,3 +247,5 @@ Vector randomPointNear(Vector corner1, Vector corner2, Vector reference, long do
   }
   return drawInBox(corner1, corner2);
 }
+
+}  // namespace arcweave

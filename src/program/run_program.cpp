@@ -11,6 +11,8 @@
 #include "startup/command_line.h"
 #include "startup/run_files.h"
 
+namespace arcweave {
+
 namespace {
 
 // With the scene on standard output, the console moves to standard error so
@@ -52,3 +54,5 @@ void runProgram(const std::vector<std::string>& arguments, TextSink& console, Te
   closeInput(files.input);
   sayGoodbye(console);
 }
+
+}  // namespace arcweave

@@ -7,8 +7,12 @@
 
 #include "base/text_sink.h"
 
+namespace arcweave {
+
 // `scene` is opened on the scene file; both sinks are the caller's, so that
 // the console, ordered after the scene file, can be flushed after any stop.
 // `keyboardFd` is where the overwrite question reads its key presses.
 void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& scene,
                 int keyboardFd);
+
+}  // namespace arcweave

@@ -30,6 +30,8 @@
 #include "base/write_number.h"
 #include "scene/degrees.h"
 
+namespace arcweave {
+
 namespace {
 
 constexpr long double kSqrt3 = 1.732050807568877293527446341505872367L;
@@ -230,3 +232,5 @@ WorldBox keptArcBox(const ArcSegment& arc, const WrittenArc& written, long doubl
   return {writtenBeyond(addScalar(box.low, -margin), -1),
           writtenBeyond(addScalar(box.high, margin), +1)};
 }
+
+}  // namespace arcweave

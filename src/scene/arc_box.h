@@ -5,6 +5,8 @@
 #include "geometry/arc_segment.h"
 #include "geometry/vector.h"
 
+namespace arcweave {
+
 struct WorldBox {
   Vector low;
   Vector high;
@@ -68,3 +70,5 @@ WorldBox keptArcBox(const ArcSegment& arc, const WrittenArc& written, long doubl
 // between it and it plus two units of their last written digit beyond the
 // extremes (with the allowance for a steep cut, where there is one).
 long double arcBoxMargin(long double pointSize, long double circleSize, long double boxSize);
+
+}  // namespace arcweave

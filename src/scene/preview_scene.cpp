@@ -13,6 +13,8 @@
 
 #include "scene/degrees.h"
 
+namespace arcweave {
+
 namespace {
 
 // The narrower way of the picture sees 25 degrees: a long lens, so that the
@@ -207,3 +209,5 @@ void writePreviewScene(TextSink& preview, const PreviewScene& scene) {
   writeLine(preview, " }");
   if (scene.points) writeLine(preview, "object { Points }");
 }
+
+}  // namespace arcweave

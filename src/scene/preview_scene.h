@@ -9,6 +9,8 @@
 #include "base/text_sink.h"
 #include "scene/arc_box.h"
 
+namespace arcweave {
+
 // A range of values along one direction; empty until something is taken in.
 struct Span {
   long double low = std::numeric_limits<long double>::infinity();
@@ -39,3 +41,5 @@ struct PreviewScene {
 };
 
 void writePreviewScene(TextSink& preview, const PreviewScene& scene);
+
+}  // namespace arcweave

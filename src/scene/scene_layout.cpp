@@ -6,6 +6,8 @@
 
 #include "scene/scene_vector.h"
 
+namespace arcweave {
+
 namespace {
 
 // The box is 74 characters wide; the rule has 71 hyphens between its corners.
@@ -90,3 +92,5 @@ void writePointsBlock(TextSink& scene, const std::deque<Vector>& points) {
   }
   writeLine(scene, "  }");
 }
+
+}  // namespace arcweave

@@ -8,6 +8,8 @@
 #include "base/text_sink.h"
 #include "geometry/vector.h"
 
+namespace arcweave {
+
 struct SceneDeclarations {
   std::string_view patchName;
   std::string_view tubeRadius = "0.05";  // Minor_Radius, as the user typed it
@@ -22,3 +24,5 @@ void writeSceneHeader(TextSink& scene, const SceneDeclarations& declarations);
 void writePatchClosing(TextSink& scene, std::string_view patchTexture = {});
 // The union Points: one sphere for each point, in order.
 void writePointsBlock(TextSink& scene, const std::deque<Vector>& points);
+
+}  // namespace arcweave

@@ -9,6 +9,8 @@
 #include "base/text_sink.h"
 #include "base/write_number.h"
 
+namespace arcweave {
+
 // Inline, so that each call site copies its separator as a constant.
 inline void writeVector(TextSink& scene, Vector v, std::string_view separator = ",") {
   writeNumber(scene, v.x, 12, 6);
@@ -17,3 +19,5 @@ inline void writeVector(TextSink& scene, Vector v, std::string_view separator = 
   writeText(scene, separator);
   writeNumber(scene, v.z, 12, 6);
 }
+
+}  // namespace arcweave

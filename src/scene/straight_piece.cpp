@@ -4,6 +4,8 @@
 
 #include "scene/scene_vector.h"
 
+namespace arcweave {
+
 void writeStraightPiece(TextSink& scene, Vector from, Vector to, std::string_view patchName) {
   writeLine(scene, "    cylinder{");
   writeText(scene, "      <");
@@ -20,3 +22,5 @@ void writeStraightPiece(TextSink& scene, Vector from, Vector to, std::string_vie
   }
   writeLine(scene, "    }");
 }
+
+}  // namespace arcweave

@@ -7,6 +7,10 @@
 #include "base/text_sink.h"
 #include "geometry/vector.h"
 
+namespace arcweave {
+
 // `patchName` names its texture; empty where the patch union gives its
 // texture once to all its pieces.
 void writeStraightPiece(TextSink& scene, Vector from, Vector to, std::string_view patchName);
+
+}  // namespace arcweave

@@ -7,6 +7,8 @@
 #include "scene/scene_vector.h"
 #include "base/write_number.h"
 
+namespace arcweave {
+
 namespace {
 
 // `indent` is the lead of the radius and texture lines, which differs between the two.
@@ -43,3 +45,5 @@ void writeTangentCylinders(TextSink& scene, Vector startPoint, Vector startTange
   writeCylinder(scene, startPoint, startTangent, "      ", "Tangent_Texture_In");
   writeCylinder(scene, endPoint, endTangent, "        ", "Tangent_Texture_Out");
 }
+
+}  // namespace arcweave

@@ -4,5 +4,9 @@
 #include "geometry/vector.h"
 #include "base/text_sink.h"
 
+namespace arcweave {
+
 void writeTangentCylinders(TextSink& scene, Vector startPoint, Vector startTangent, Vector endPoint,
                            Vector endTangent);
+
+}  // namespace arcweave

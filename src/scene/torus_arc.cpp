@@ -9,6 +9,8 @@
 #include "scene/scene_vector.h"
 #include "base/write_number.h"
 
+namespace arcweave {
+
 namespace {
 
 // The box leaves a margin of 0.1 % around the torus.
@@ -131,3 +133,5 @@ void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const Ar
   writeLine(scene, "    }");
   if (writtenOut) *writtenOut = written;
 }
+
+}  // namespace arcweave

@@ -9,6 +9,8 @@
 
 #include "scene/arc_box.h"
 
+namespace arcweave {
+
 // How an arc is written besides its geometry.
 struct TorusArcForm {
   // Whose texture it wears (patch name + "_Texture"); empty where the patch
@@ -25,3 +27,5 @@ struct TorusArcForm {
 // file holds them.
 void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
                    const TorusArcForm& form, WrittenArc* written = nullptr);
+
+}  // namespace arcweave

@@ -14,6 +14,8 @@
 #error "the build defines ARCWEAVE_VERSION, the project's version"
 #endif
 
+namespace arcweave {
+
 namespace {
 
 constexpr std::size_t kPatchNameLimit = 40;
@@ -228,3 +230,5 @@ void showUsage(TextSink& console) {
 }
 
 void writeVersion(TextSink& console) { writeLine(console, "arcweave " ARCWEAVE_VERSION); }
+
+}  // namespace arcweave

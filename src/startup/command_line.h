@@ -7,6 +7,8 @@
 #include "base/run_options.h"
 #include "base/text_sink.h"
 
+namespace arcweave {
+
 // Returns only for an acceptable command line (or a request for help or the
 // version); otherwise shows the usage text and stops the run.
 RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink& console);
@@ -20,3 +22,5 @@ void checkNamesAndRadius(RunOptions& options, TextSink& console);
 void writeUsageText(TextSink& console);
 // "arcweave " and the version, as --version answers.
 void writeVersion(TextSink& console);
+
+}  // namespace arcweave

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 
+namespace arcweave {
+
 namespace {
 
 // Every signal that can be caught and whose default action ends the process;
@@ -175,3 +177,5 @@ KeyAnswer readYesNo(int keyboardFd) {
   if (terminal) leaveKeyMode(previous);
   return answer;
 }
+
+}  // namespace arcweave

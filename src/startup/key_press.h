@@ -2,6 +2,8 @@
 // and without waiting for Enter, from anything else byte by byte.
 #pragma once
 
+namespace arcweave {
+
 struct KeyAnswer {
   char answer = 0;  // 'Y' or 'N'; 0 when the keys ended or failed first
   int error = 0;    // the system's error number of a failed read; 0 at the end of the keys
@@ -13,3 +15,5 @@ struct KeyAnswer {
 // back while the process is stopped, and the wait goes on in single keys once
 // it is continued. Signals the caller ignores stay ignored.
 KeyAnswer readYesNo(int keyboardFd);
+
+}  // namespace arcweave

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace arcweave {
+
 namespace {
 
 // As the system resolves a path; beyond this many links it refuses too.
@@ -91,3 +93,5 @@ bool replaceTarget(OutputFile& file) {
   file.temporary.clear();
   return true;
 }
+
+}  // namespace arcweave

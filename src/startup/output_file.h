@@ -5,9 +5,12 @@
 // /dev/null), straight into the file.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
+
+namespace arcweave {
 
 struct OutputFile {
   std::string name;       // as given, for messages
@@ -41,3 +44,5 @@ bool openOutputFile(const std::string& name, const std::string& target, const st
 // Moves the finished temporary file over the target; true when there was
 // nothing to move. False with errno set when the rename fails.
 bool replaceTarget(OutputFile& file);
+
+}  // namespace arcweave

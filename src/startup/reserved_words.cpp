@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace arcweave {
+
 namespace {
 
 // The words, one a line, from reserved_words.txt beside this file (made into
@@ -21,3 +23,5 @@ bool isReservedWord(std::string_view word) {
 }
 
 std::span<const std::string_view> reservedWords() { return kReservedWords; }
+
+}  // namespace arcweave

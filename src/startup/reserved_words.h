@@ -4,7 +4,11 @@
 #include <span>
 #include <string_view>
 
+namespace arcweave {
+
 // Case matters, as it does to POV-Ray: "union" is reserved, "Union" is not.
 bool isReservedWord(std::string_view word);
 // Every reserved word, sorted byte-wise.
 std::span<const std::string_view> reservedWords();
+
+}  // namespace arcweave

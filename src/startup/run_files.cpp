@@ -16,6 +16,8 @@
 #include "startup/command_line.h"
 #include "startup/key_press.h"
 
+namespace arcweave {
+
 namespace {
 
 constexpr const char* kStandardStream = "-";
@@ -202,3 +204,5 @@ std::string absoluteSceneName(const RunOptions& options) {
   std::free(real);
   return path + "/" + baseOf(name);
 }
+
+}  // namespace arcweave

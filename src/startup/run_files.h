@@ -11,6 +11,8 @@
 #include "input/input_file.h"
 #include "startup/output_file.h"
 
+namespace arcweave {
+
 // Which file a descriptor or name stands for, to tell the input file from
 // the scene file whatever names they go by.
 struct FileIdentity {
@@ -47,3 +49,5 @@ void replaceOutputFiles(RunFiles& files);
 // The scene file's name as the preview includes it: its absolute path, so
 // that the preview renders from whatever folder POV-Ray runs in.
 std::string absoluteSceneName(const RunOptions& options);
+
+}  // namespace arcweave

@@ -13,6 +13,8 @@
 #include "base/run_stop.h"
 #include "scene/scene_layout.h"
 
+namespace arcweave {
+
 namespace {
 
 std::string fileText(std::FILE* file) {
@@ -77,3 +79,5 @@ TEST(TextSink, FullDeviceIsReportedWhenTheFileIsClosed) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace arcweave {
+
 namespace write_number_reference {
 
 
@@ -283,3 +285,5 @@ struct SampleSource {
 };
 
 }  // namespace write_number_reference
+
+}  // namespace arcweave

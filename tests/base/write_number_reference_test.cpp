@@ -9,6 +9,8 @@
 #include "base/write_number.h"
 #include "base/write_number_reference.h"
 
+namespace arcweave {
+
 namespace {
 
 using namespace write_number_reference;
@@ -52,3 +54,5 @@ TEST(WriteNumberReference, MillionSeededValuesInBothForms) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

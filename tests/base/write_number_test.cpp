@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+namespace arcweave {
+
 namespace {
 
 std::string formatted(long double value, int width, int decimals) {
@@ -174,3 +176,5 @@ TEST(WriteNumber, AppendsToWhatIsThere) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

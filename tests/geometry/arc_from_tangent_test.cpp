@@ -10,6 +10,8 @@
 #include "geometry/arc_through_points.h"
 #include "geometry_checks.h"
 
+namespace arcweave {
+
 using namespace geometry_checks;
 
 namespace {
@@ -272,3 +274,5 @@ TEST(ArcFromTangent, ATangentLevelButForRoundingStillGivesItsCircle) {
     EXPECT_TRUE(closeReal(arc.majorRadius, c.radius, 1e-12L));
   }
 }
+
+}  // namespace arcweave

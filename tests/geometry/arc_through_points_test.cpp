@@ -9,6 +9,8 @@
 
 #include "geometry_checks.h"
 
+namespace arcweave {
+
 using namespace geometry_checks;
 
 namespace {
@@ -261,3 +263,5 @@ TEST(ArcThroughPoints, CollinearDecimalPointsReachTheEqualReciprocals) {
   EXPECT_GT(std::fabs(dot(unit(arc.startTangent), unit(subtract(p2, p0)))), 1 - 1e-8L);
   EXPECT_TRUE(closeReal(distance(p1, arc.centre), distance(p2, arc.centre), 1e-15L));
 }
+
+}  // namespace arcweave

@@ -14,6 +14,8 @@
 #include "geometry/plane_frame.h"
 #include "geometry/vector.h"
 
+namespace arcweave {
+
 namespace geometry_checks {
 
 inline constexpr long double kPi = 3.14159265358979323846264338327950288L;
@@ -148,3 +150,5 @@ inline Vector drawVector(SeededDraws& draws, long double low, long double high) 
 }
 
 }  // namespace geometry_checks
+
+}  // namespace arcweave

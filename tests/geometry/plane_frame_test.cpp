@@ -8,6 +8,8 @@
 
 #include "geometry_checks.h"
 
+namespace arcweave {
+
 using geometry_checks::closeVector;
 using geometry_checks::draw;
 using geometry_checks::drawVector;
@@ -136,3 +138,5 @@ TEST(PlaneFrame, EndTangentRunsOppositeToTheStart) {
     EXPECT_TRUE(closeVector(t, c.negated ? scale(c.t, -1) : c.t, 0));
   }
 }
+
+}  // namespace arcweave

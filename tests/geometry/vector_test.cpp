@@ -5,6 +5,8 @@
 
 #include "geometry_checks.h"
 
+namespace arcweave {
+
 using geometry_checks::closeVector;
 using geometry_checks::kPi;
 
@@ -69,3 +71,5 @@ TEST(Vector, SumsDifferencesScalingAndDistance) {
   EXPECT_TRUE(closeVector(addScalar({1, 2, 3}, 0.5L), {1.5L, 2.5L, 3.5L}, 0));
   EXPECT_EQ(dot({1, 2, 3}, {4, -5, 6}), 12.0L);
 }
+
+}  // namespace arcweave

@@ -19,6 +19,8 @@
 #include "input/point_line.h"
 #include "base/run_stop.h"
 
+namespace arcweave {
+
 namespace {
 
 std::vector<std::string> allLines(InputFile& input) {
@@ -329,3 +331,5 @@ TEST(InputFile, DataThatEndsWithoutShrinkingIsNoFailure) {
     closeInput(input);
   }
 }
+
+}  // namespace arcweave

@@ -10,6 +10,8 @@
 #include <limits>
 #include <string>
 
+namespace arcweave {
+
 namespace {
 
 // The 80 bits of the value; the rest of a long double's storage is padding.
@@ -196,3 +198,5 @@ TEST(ParseInteger, Forms) {
     EXPECT_EQ(value, c.value) << '"' << c.text << '"';
   }
 }
+
+}  // namespace arcweave

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+namespace arcweave {
+
 namespace {
 
 struct PointCase {
@@ -134,3 +136,5 @@ TEST(NextToken, SplitsAtBlanksCommasAndTabs) {
   EXPECT_EQ(text, "");
   EXPECT_EQ(nextToken(text), "");
 }
+
+}  // namespace arcweave

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace arcweave {
+
 namespace {
 
 std::string restOf(InputFile& input) {
@@ -174,3 +176,5 @@ TEST(RandomFields, AFieldEndsAtTheFirstByteOf32OrLess) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

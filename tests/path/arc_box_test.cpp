@@ -22,6 +22,8 @@
 #include "scene/arc_box.h"
 #include "scene/torus_arc.h"
 
+namespace arcweave {
+
 namespace {
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
@@ -599,3 +601,5 @@ TEST(ArcBox, KeptTubeLiesInItsBoxFarFromTheOrigin) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

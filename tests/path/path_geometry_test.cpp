@@ -20,6 +20,8 @@
 #include "path/path_state.h"
 #include "path/scene_reader.h"
 
+namespace arcweave {
+
 namespace {
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
@@ -1025,3 +1027,5 @@ TEST(PathGeometry, LoopsThatOnceDidNotClose) {
     checkTube({c.points, false, true, -1}, false);
   }
 }
+
+}  // namespace arcweave

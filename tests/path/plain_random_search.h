@@ -13,6 +13,8 @@
 #include "geometry/arc_from_tangent.h"
 #include "path/path_state.h"
 
+namespace arcweave {
+
 struct PlainSearch {
   std::uint32_t state = 0;
 
@@ -80,3 +82,5 @@ inline void plainRandomPoints(PathState& path, const RunOptions& options, int po
     if (!emitArc(path, options, scene, arc, candidate)) return;
   }
 }
+
+}  // namespace arcweave

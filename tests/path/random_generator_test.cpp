@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace arcweave {
+
 namespace {
 
 long double fromState(std::int64_t magnitude) {
@@ -48,3 +50,5 @@ TEST(RandomGenerator, ReseedingRepeatsTheSequence) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

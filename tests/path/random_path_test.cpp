@@ -12,6 +12,8 @@
 
 #include "base/run_stop.h"
 
+namespace arcweave {
+
 namespace {
 
 // A path standing at the origin, about to leave it along +x.
@@ -131,3 +133,5 @@ TEST(GenerateRandomPoints, UnusableDirectiveStopsTheRunAfterReadingIt) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

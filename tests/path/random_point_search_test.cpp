@@ -12,6 +12,8 @@
 #include "path/random_point.h"
 #include "path/plain_random_search.h"
 
+namespace arcweave {
+
 namespace {
 
 bool sameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
@@ -92,3 +94,5 @@ TEST(RandomPointSearch, LimitsNeverOrBarelyMet) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

@@ -10,6 +10,8 @@
 #include "path/plain_random_search.h"
 #include "path/random_generator.h"
 
+namespace arcweave {
+
 namespace {
 
 constexpr std::uint32_t kSeed = 20240607;
@@ -112,3 +114,5 @@ TEST(RandomPointNear, ReversedBoxStillDrawsBetweenItsCorners) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

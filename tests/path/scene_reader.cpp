@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+namespace arcweave {
+
 namespace {
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
@@ -343,3 +345,5 @@ long double circleAngle(const TorusArc& arc, Vec3 world) {
 bool keptByClip(const TorusArc& arc, long double minorRadius, Vec3 world) {
   return inside(arc.clip, minorRadius, world);
 }
+
+}  // namespace arcweave

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace arcweave {
+
 struct Vec3 {
   long double x = 0, y = 0, z = 0;
 };
@@ -109,3 +111,5 @@ long double circleAngle(const TorusArc& arc, Vec3 world);
 // Inside the clipping solid, with POV-Ray's sides: behind a plane's normal,
 // between a box's corners widened by 1.001 minor radii.
 bool keptByClip(const TorusArc& arc, long double minorRadius, Vec3 world);
+
+}  // namespace arcweave

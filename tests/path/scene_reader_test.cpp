@@ -7,6 +7,8 @@
 
 #include "path/scene_reader.h"
 
+namespace arcweave {
+
 namespace {
 
 // A quarter of the unit circle in the x-y plane from (1,0,0) to (0,1,0),
@@ -144,3 +146,5 @@ TEST(SceneReader, RefusesWhatItDoesNotKnow) {
                "      rotate z*(  10.000000)\r\n");
   EXPECT_THROW(readSceneTube(moved), std::runtime_error);
 }
+
+}  // namespace arcweave

@@ -19,6 +19,8 @@
 #include "program/hostile_child_process.h"
 #include "startup/usage_text.h"
 
+namespace arcweave {
+
 namespace {
 
 using namespace hostile;
@@ -160,3 +162,5 @@ TEST(FileSafety, ReplacingWithoutAskingNeedsNoStandardInput) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

@@ -18,6 +18,8 @@
 
 #include "e2e/golden_case.h"
 
+namespace arcweave {
+
 namespace hostile {
 
 namespace fs = std::filesystem;
@@ -153,3 +155,5 @@ inline Finished runProgram(const fs::path& folder, const std::vector<std::string
 }
 
 }  // namespace hostile
+
+}  // namespace arcweave

@@ -19,6 +19,8 @@
 
 #include "program/hostile_child_process.h"
 
+namespace arcweave {
+
 namespace {
 
 using namespace hostile;
@@ -244,3 +246,5 @@ TEST(HostileFiles, InputThatShrinksWhileItIsReadStopsTheRun) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

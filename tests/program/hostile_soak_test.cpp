@@ -20,6 +20,8 @@
 
 #include "program/hostile_child_process.h"
 
+namespace arcweave {
+
 namespace {
 
 using namespace hostile;
@@ -131,3 +133,5 @@ TEST(Soak, AMillionPointLinesInBoundedMemory) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

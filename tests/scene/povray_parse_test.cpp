@@ -16,6 +16,8 @@
 #include "scene/tangent_cylinders.h"
 #include "scene/torus_arc.h"
 
+namespace arcweave {
+
 namespace {
 
 bool povrayInstalled() { return std::system("command -v povray >/dev/null 2>&1") == 0; }
@@ -106,3 +108,5 @@ TEST(PovrayParse, WrittenSceneRendersWithoutComplaint) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace arcweave {
+
 namespace {
 
 // Lines joined with the file's CR LF ends, the last one included.
@@ -120,3 +122,5 @@ TEST(SceneClosing, PointsBlockListsEveryPointInOrder) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace arcweave {
+
 namespace {
 
 std::string cylinders(Vector startTangent, Vector endTangent) {
@@ -66,3 +68,5 @@ TEST(TangentCylinders, OnlyTheDirectionOfATangentShows) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace arcweave {
+
 namespace {
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -160,3 +162,5 @@ TEST(TorusArc, PatchNameOnlyInTheTextureLine) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

@@ -11,6 +11,8 @@
 #include "base/run_stop.h"
 #include "base/text_sink.h"
 
+namespace arcweave {
+
 namespace {
 
 struct Parsed {
@@ -224,3 +226,5 @@ TEST(CommandLine, ShowUsageWritesTheUsageTextAndStops) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

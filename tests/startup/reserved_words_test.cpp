@@ -10,6 +10,8 @@
 
 #include "startup/reserved_words.h"
 
+namespace arcweave {
+
 namespace {
 
 TEST(ReservedWords, AreTheWordsOfTheList) {
@@ -35,3 +37,5 @@ TEST(ReservedWords, LookUpIsExact) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

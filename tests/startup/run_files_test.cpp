@@ -24,6 +24,8 @@
 #include "base/run_stop.h"
 #include "base/text_sink.h"
 
+namespace arcweave {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -306,3 +308,5 @@ TEST_F(RunFilesTest, FileExistsForEveryFileButAFolder) {
 }
 
 }  // namespace
+
+}  // namespace arcweave

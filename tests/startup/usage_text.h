@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+namespace arcweave {
+
 inline const std::string& usageText() {
   static const std::string text = [] {
     std::ifstream in(ARCWEAVE_USAGE_FILE, std::ios::binary);
@@ -19,3 +21,5 @@ inline const std::string& usageText() {
   }();
   return text;
 }
+
+}  // namespace arcweave
