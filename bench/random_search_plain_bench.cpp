@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/write_number.h"
 #include "geometry/arc_from_tangent.h"
 #include "path/path_state.h"
-#include "path/random_path.h"
-#include "base/write_number.h"
 #include "path/plain_random_search.h"
+#include "path/random_path.h"
 #include "sink_text.h"
 
 using namespace arcweave;

@@ -60,8 +60,8 @@ bool referenceInteger(std::string_view text, std::int32_t& value) {
 struct RealShape {
   bool wellFormed = false;  // sign, digits, fraction, exponent in range, nothing left
   bool negative = false;
-  std::string digits;       // mantissa digits without the point, leading zeros dropped
-  long long exponent = 0;   // decimal exponent of `digits` read as an integer
+  std::string digits;      // mantissa digits without the point, leading zeros dropped
+  long long exponent = 0;  // decimal exponent of `digits` read as an integer
 };
 
 RealShape shapeOf(std::string_view text) {

@@ -26,9 +26,9 @@ namespace {
 }
 
 struct ReferenceLine {
-  std::string text;             // its first 255 bytes
-  int firstDropped = -1;        // the byte after them, if the line is longer
-  std::uint64_t numberAfter;    // the number of the line that follows it
+  std::string text;           // its first 255 bytes
+  int firstDropped = -1;      // the byte after them, if the line is longer
+  std::uint64_t numberAfter;  // the number of the line that follows it
 };
 
 std::vector<ReferenceLine> referenceLines(std::string_view bytes) {
@@ -89,10 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool isPoint = readPointLine(input, point, lineText);
     if (input.pos == before) fail("a line read consumed nothing", line);
     if (lineText != expected[line].text) fail("line text differs from the bytes", line);
-    if (input.lineNumber != expected[line].numberAfter) fail("line number differs from the line ends", line);
+    if (input.lineNumber != expected[line].numberAfter)
+      fail("line number differs from the line ends", line);
 
     // A token that runs on past the 255th byte is cut: no number.
-    const bool cutInsideToken = expected[line].firstDropped >= 0 && !isSeparator(expected[line].firstDropped);
+    const bool cutInsideToken =
+        expected[line].firstDropped >= 0 && !isSeparator(expected[line].firstDropped);
     const std::vector<Token> tokens = firstTokens(lineText);
     const long double* coordinates[] = {&point.x, &point.y, &point.z};
     bool allNumbers = true;

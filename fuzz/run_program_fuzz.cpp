@@ -35,9 +35,9 @@
 #include <string_view>
 #include <vector>
 
-#include "program/run_program.h"
 #include "base/run_stop.h"
 #include "base/text_sink.h"
+#include "program/run_program.h"
 
 using namespace arcweave;
 
@@ -90,7 +90,8 @@ std::string readWhole(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) return bytes;
   char chunk[65536];
-  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;)
+    bytes.append(chunk, static_cast<std::size_t>(n));
   ::close(fd);
   return bytes;
 }
@@ -103,12 +104,14 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // The words the scene file's forms use; INF or NAN in place of a number, or
 // anything else, would be an identifier POV-Ray does not know.
 bool isKnownWord(std::string_view word) {
+  // clang-format off
   static constexpr std::string_view kWords[] = {
       "declare", "union", "object", "torus", "rotate", "x", "y", "z", "bounded_by", "box",
       "translate", "texture", "pigment", "Green", "White", "Red", "Blue", "clipped_by",
       "intersection", "plane", "cylinder", "open", "sphere", "sturm", "Minor_Radius",
       "Point_Radius", "Point_Texture", "Points", "Tangent_Radius", "Tangent_Length",
       "Tangent_Texture_In", "Tangent_Texture_Out", "Torus_Patch", "Torus_Patch_Texture"};
+  // clang-format on
   for (const std::string_view known : kWords)
     if (word == known) return true;
   return false;
@@ -183,7 +186,8 @@ bool lineOfInput(std::string_view bytes, std::size_t number, std::string_view& t
 }
 
 // "<input>:<number>: not a point line: <first 80 bytes of that line>".
-bool reportsBadLine(const std::string& report, const std::string& inputName, std::string_view input) {
+bool reportsBadLine(const std::string& report, const std::string& inputName,
+                    std::string_view input) {
   const std::string head = inputName + ":";
   if (report.compare(0, head.size(), head) != 0) return false;
   std::size_t at = head.size();

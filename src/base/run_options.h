@@ -9,12 +9,12 @@ struct RunOptions {
   enum class Request { Run, ShowHelp, ShowVersion };
   Request request = Request::Run;  // --help and --version only answer, then end
 
-  bool tangentStart = false;      // -t: the first two points give the start tangent
-  bool includePoints = false;     // -p: also declare a union of spheres, Points
-  bool tangentCylinders = false;  // -c: a cylinder along each arc's tangents
-  bool tightBounds = false;  // -b: a world box around each arc, the texture once
+  bool tangentStart = false;              // -t: the first two points give the start tangent
+  bool includePoints = false;             // -p: also declare a union of spheres, Points
+  bool tangentCylinders = false;          // -c: a cylinder along each arc's tangents
+  bool tightBounds = false;               // -b: a world box around each arc, the texture once
   bool replaceWithoutAsking = false;      // -f
-  bool closeLoop = false;  // -l: the path ends where it began, heading as it began
+  bool closeLoop = false;                 // -l: the path ends where it began, heading as it began
   std::string patchName = "Torus_Patch";  // -n: at most 40 characters
   // -r: the tube's radius, written into the scene file as typed, and its value.
   std::string tubeRadiusText = "0.05";

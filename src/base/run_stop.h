@@ -7,8 +7,8 @@
 namespace arcweave {
 
 struct RunStop {
-  int status = 0;       // the process exit status
-  std::string report;   // one line for standard error; empty for none
+  int status = 0;      // the process exit status
+  std::string report;  // one line for standard error; empty for none
 };
 
 // Exit statuses of the program.

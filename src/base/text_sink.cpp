@@ -1,10 +1,10 @@
 // Buffered output with failures reported once, as a RunStop.
 #include "base/text_sink.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <unistd.h>
 
 #include "base/run_stop.h"
 

@@ -22,8 +22,8 @@ struct TextBuffer {
 };
 
 struct TextSink {
-  std::string name;            // how a failure report names it
-  int fd = -1;                 // -1: nothing is written out; `pending` keeps it all
+  std::string name;  // how a failure report names it
+  int fd = -1;       // -1: nothing is written out; `pending` keeps it all
   // A console on a terminal: its lines go out as they come.
   bool flushEachLine = false;
   // Where nothing the run waits for can hold a line back (the points come
@@ -32,7 +32,7 @@ struct TextSink {
   // system too; 0 flushes every line.
   std::int64_t lineDelayNanoseconds = 0;
   std::int64_t lastFlushNanoseconds = 0;
-  bool failed = false;         // after a failed write nothing more goes out
+  bool failed = false;  // after a failed write nothing more goes out
   // Set by writeNumber when it writes INF or NAN, which POV-Ray cannot read.
   bool nonFiniteWritten = false;
   TextBuffer pending;

@@ -11,7 +11,9 @@ namespace arcweave {
 inline constexpr long double kSteepSlope = 1e10L;
 
 // dy / dx, or dy * 10^10 when dx is exactly zero.
-inline long double slope(long double dy, long double dx) { return dx != 0 ? dy / dx : dy * kSteepSlope; }
+inline long double slope(long double dy, long double dx) {
+  return dx != 0 ? dy / dx : dy * kSteepSlope;
+}
 
 // Nudges k1 (by the factor 1.000000001) when it equals k2, and again, a few
 // times at most, while 1/k2 - 1/k1 still comes out as exactly zero; returns

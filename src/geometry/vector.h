@@ -21,7 +21,9 @@ struct Vector {
   return {a.y * b.z - b.y * a.z, -(a.x * b.z - b.x * a.z), a.x * b.y - b.x * a.y};
 }
 // a.x*b.x + a.y*b.y + a.z*b.z, summed in that order.
-[[nodiscard]] inline long double dot(Vector a, Vector b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+[[nodiscard]] inline long double dot(Vector a, Vector b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 // v divided by its length; a vector of length exactly zero comes back as it is.
 [[nodiscard]] Vector normalize(Vector v);
 
@@ -48,12 +50,16 @@ struct Turn {
 [[nodiscard]] Vector rotateY(Vector v, long double angle);
 
 [[nodiscard]] inline Vector add(Vector a, Vector b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-[[nodiscard]] inline Vector subtract(Vector a, Vector b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+[[nodiscard]] inline Vector subtract(Vector a, Vector b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 [[nodiscard]] inline Vector scale(Vector v, long double factor) {
   return {v.x * factor, v.y * factor, v.z * factor};
 }
 // d added to every component.
-[[nodiscard]] inline Vector addScalar(Vector v, long double d) { return {v.x + d, v.y + d, v.z + d}; }
+[[nodiscard]] inline Vector addScalar(Vector v, long double d) {
+  return {v.x + d, v.y + d, v.z + d};
+}
 [[nodiscard]] long double distance(Vector a, Vector b);
 
 }  // namespace arcweave

@@ -90,7 +90,7 @@ InputFile inputFromText(std::string name, std::string text) {
 }
 
 InputFile inputFromDescriptor(std::string name, int fd) {
-  struct stat status{};
+  struct stat status {};
   if (::fstat(fd, &status) != 0) status.st_mode = 0;
   return inputFromDescriptor(std::move(name), fd, status);
 }

@@ -12,18 +12,18 @@
 namespace arcweave {
 
 struct InputFile {
-  std::string name;     // how a read-failure report names it
-  int fd = -1;          // -1: all of the text is already in `buffer`
-  std::string buffer;   // bytes read but not yet consumed start at `pos`
+  std::string name;    // how a read-failure report names it
+  int fd = -1;         // -1: all of the text is already in `buffer`
+  std::string buffer;  // bytes read but not yet consumed start at `pos`
   std::size_t pos = 0;
   bool exhausted = false;  // the descriptor has nothing more to give
   bool started = false;    // a byte-order mark at the start has been looked for
   // A regular file's size when it was opened, less the offset it was read
   // from; -1 where the size says nothing (a pipe, a terminal).
   std::int64_t sizeAtOpen = -1;
-  std::uint64_t bytesRead = 0;        // from the descriptor so far
-  std::uint64_t lineNumber = 1;       // the line of the next byte, counted from 1
-  bool afterCarriageReturn = false;   // the last byte consumed was a CR
+  std::uint64_t bytesRead = 0;       // from the descriptor so far
+  std::uint64_t lineNumber = 1;      // the line of the next byte, counted from 1
+  bool afterCarriageReturn = false;  // the last byte consumed was a CR
 };
 
 InputFile inputFromText(std::string name, std::string text);

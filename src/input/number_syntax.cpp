@@ -14,7 +14,8 @@ constexpr std::int32_t kExponentLimit = 4998;
 constexpr int kBigScaleExponent = 4096;
 constexpr long double kBigScale = 1e4096L;
 
-constexpr std::array<long double, 8> kSmallPowers = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L};
+constexpr std::array<long double, 8> kSmallPowers = {1e0L, 1e1L, 1e2L, 1e3L,
+                                                     1e4L, 1e5L, 1e6L, 1e7L};
 // 10^(8 * 2^j); the literals are the nearest extended values, which is what
 // the results are defined with.
 constexpr std::array<long double, 10> kBinaryPowers = {1e8L,   1e16L,  1e32L,   1e64L,   1e128L,
@@ -73,7 +74,8 @@ bool parseReal(std::string_view text, long double& value) {
 
   const std::size_t bodyStart = i;
   long double mantissa = 0;
-  for (; i < text.size() && isDecimalDigit(text[i]); ++i) mantissa = mantissa * 10 + (text[i] - '0');
+  for (; i < text.size() && isDecimalDigit(text[i]); ++i)
+    mantissa = mantissa * 10 + (text[i] - '0');
   long long fractionDigits = 0;
   if (i < text.size() && text[i] == '.') {
     ++i;

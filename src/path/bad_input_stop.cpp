@@ -22,7 +22,8 @@ constexpr std::size_t kShownLineLength = 80;
 
 }  // namespace
 
-void stopAtBadInput(InputFile& input, TextSink& console, TextSink& scene, std::string_view message) {
+void stopAtBadInput(InputFile& input, TextSink& console, TextSink& scene,
+                    std::string_view message) {
   stop(input, console, scene, message, "");
 }
 

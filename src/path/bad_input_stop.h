@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "input/input_file.h"
 #include "base/text_sink.h"
+#include "input/input_file.h"
 
 namespace arcweave {
 

@@ -32,7 +32,8 @@ Vector across(Vector line, Vector preferred) {
   const Vector side = subtract(preferred, scale(line, dot(preferred, line)));
   if (dot(side, side) > 1e-12L * dot(preferred, preferred)) return normalize(side);
   const long double x = std::fabs(line.x), y = std::fabs(line.y), z = std::fabs(line.z);
-  const Vector axis = x <= y && x <= z ? Vector{1, 0, 0} : (y <= z ? Vector{0, 1, 0} : Vector{0, 0, 1});
+  const Vector axis =
+      x <= y && x <= z ? Vector{1, 0, 0} : (y <= z ? Vector{0, 1, 0} : Vector{0, 0, 1});
   return normalize(subtract(axis, scale(line, dot(axis, line))));
 }
 

@@ -33,8 +33,8 @@ bool readNextPoint(InputFile& input, Vector& point, std::string& lineText) {
 
 }  // namespace
 
-void runFirstSegment(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
-                     TextSink& scene) {
+void runFirstSegment(PathState& path, const RunOptions& options, InputFile& input,
+                     TextSink& console, TextSink& scene) {
   writeLine(console, "Joining points:");
   Vector first, second, third;
   std::string lineText;

@@ -2,14 +2,14 @@
 // header and the first piece of tube (an arc, or straight pieces on a line).
 #pragma once
 
-#include "input/input_file.h"
-#include "path/path_state.h"
 #include "base/run_options.h"
 #include "base/text_sink.h"
+#include "input/input_file.h"
+#include "path/path_state.h"
 
 namespace arcweave {
 
-void runFirstSegment(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
-                     TextSink& scene);
+void runFirstSegment(PathState& path, const RunOptions& options, InputFile& input,
+                     TextSink& console, TextSink& scene);
 
 }  // namespace arcweave

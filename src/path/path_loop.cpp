@@ -64,8 +64,8 @@ void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, T
 }
 
 void completeScene(const PathState& path, const RunOptions& options, TextSink& scene) {
-  writePatchClosing(scene, options.tightBounds ? std::string_view(options.patchName)
-                                               : std::string_view());
+  writePatchClosing(scene,
+                    options.tightBounds ? std::string_view(options.patchName) : std::string_view());
   if (options.includePoints) writePointsBlock(scene, path.points);
   closeText(scene);
 }

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
+#include "base/write_number.h"
 #include "geometry/arc_from_tangent.h"
 #include "input/random_directive.h"
+#include "path/bad_input_stop.h"
 #include "path/random_generator.h"
 #include "path/random_point.h"
-#include "path/bad_input_stop.h"
-#include "base/write_number.h"
 
 namespace arcweave {
 
@@ -62,8 +62,8 @@ void generateRandomPoints(PathState& path, const RunOptions& options, InputFile&
     do {
       ++tries;
       countTry(console, tries);
-      candidate = randomPointNear(directive.boxCorner1, directive.boxCorner2, path.currentPoint,
-                                  limit);
+      candidate =
+          randomPointNear(directive.boxCorner1, directive.boxCorner2, path.currentPoint, limit);
       arc = fitArcFromTangent(path.currentPoint, path.startTangent, candidate);
     } while (!(arc.majorRadius < directive.maxRadius) && tries < kTryLimit);
 

@@ -2,10 +2,10 @@
 // searched for until its arc is tight enough and joined to the path.
 #pragma once
 
-#include "input/input_file.h"
-#include "path/path_state.h"
 #include "base/run_options.h"
 #include "base/text_sink.h"
+#include "input/input_file.h"
+#include "path/path_state.h"
 
 namespace arcweave {
 

@@ -150,8 +150,7 @@ MagnitudeWindow windowFor(const AxisDraw& axis, long double largestSquare) {
   const std::uint64_t turn = firstWhere(0, kMaxMagnitude, pastReference);
   MagnitudeWindow window;
   std::uint64_t low = turn;
-  if (turn > 0)
-    low = firstWhere(0, turn - 1, within);
+  if (turn > 0) low = firstWhere(0, turn - 1, within);
   std::uint64_t high = turn - 1;
   if (turn <= kMaxMagnitude && within(static_cast<std::uint32_t>(turn)))
     high = firstWhere(turn, kMaxMagnitude, [&](std::uint32_t m) { return !within(m); }) - 1;
@@ -219,8 +218,7 @@ bool searchWithWindows(const Vector& corner1, const Vector& corner2, const Vecto
       const std::uint32_t x3 = apply(kThreeCandidates, xState);
       const bool in0 = inX(x0), in1 = inX(x1), in2 = inX(x2), in3 = inX(x3);
       if (!(in0 | in1 | in2 | in3)) continue;
-      if ((in0 && passes(x0)) || (in1 && passes(x1)) || (in2 && passes(x2)) ||
-          (in3 && passes(x3)))
+      if ((in0 && passes(x0)) || (in1 && passes(x1)) || (in2 && passes(x2)) || (in3 && passes(x3)))
         return true;
     }
   }

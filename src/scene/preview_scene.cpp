@@ -144,8 +144,9 @@ void writePreviewScene(TextSink& preview, const PreviewScene& scene) {
   const int view = bestView(scene.frame);
   const ViewAxes axes = viewAxes(view);
   const auto& along = scene.frame.along[view];
-  const Vector centre = add(add(scale(axes.right, middle(along[0])), scale(axes.up, middle(along[1]))),
-                            scale(axes.forward, middle(along[2])));
+  const Vector centre =
+      add(add(scale(axes.right, middle(along[0])), scale(axes.up, middle(along[1]))),
+          scale(axes.forward, middle(along[2])));
   const long double reach =
       std::sqrt(half(along[0]) * half(along[0]) + half(along[1]) * half(along[1]) +
                 half(along[2]) * half(along[2]));

@@ -13,8 +13,8 @@ namespace arcweave {
 struct SceneDeclarations {
   std::string_view patchName;
   std::string_view tubeRadius = "0.05";  // Minor_Radius, as the user typed it
-  bool pointSpheres = false;      // Point_Radius and Point_Texture
-  bool tangentCylinders = false;  // the tangent cylinders' sizes and textures
+  bool pointSpheres = false;             // Point_Radius and Point_Texture
+  bool tangentCylinders = false;         // the tangent cylinders' sizes and textures
 };
 
 // Everything up to and including the line that opens the patch union.

@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "geometry/vector.h"
 #include "base/text_sink.h"
 #include "base/write_number.h"
+#include "geometry/vector.h"
 
 namespace arcweave {
 

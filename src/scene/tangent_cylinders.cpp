@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "scene/scene_vector.h"
 #include "base/write_number.h"
+#include "scene/scene_vector.h"
 
 namespace arcweave {
 

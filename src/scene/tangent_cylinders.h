@@ -1,8 +1,8 @@
 // writeTangentCylinders: the two debugging cylinders along a piece's tangents.
 #pragma once
 
-#include "geometry/vector.h"
 #include "base/text_sink.h"
+#include "geometry/vector.h"
 
 namespace arcweave {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/write_number.h"
 #include "scene/degrees.h"
 #include "scene/scene_vector.h"
-#include "base/write_number.h"
 
 namespace arcweave {
 

@@ -3,9 +3,9 @@
 
 #include <string_view>
 
+#include "base/text_sink.h"
 #include "geometry/arc_segment.h"
 #include "geometry/vector.h"
-#include "base/text_sink.h"
 
 #include "scene/arc_box.h"
 

@@ -29,7 +29,8 @@ constexpr std::string_view kDeclaredNames[] = {
 
 constexpr std::string_view kUsageLines[] = {
     "",
-    "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-l] [-n name] [-r radius] [-s name] <input file> <output file>",
+    "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-l] [-n name] [-r radius] [-s name] <input file> "
+    "<output file>",
     "",
     "The -t flag signifies that the first two points define a",
     "  tangent to the first torus. If this flag is not specified",
@@ -83,7 +84,9 @@ char optionLetter(const std::string& parameter) {
   return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
-bool isIdentifierStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool isIdentifierStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
 
 bool isIdentifierChar(char c) { return isIdentifierStart(c) || (c >= '0' && c <= '9'); }
 

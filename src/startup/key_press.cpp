@@ -19,9 +19,8 @@ namespace {
 // the real-time signals, whose numbers are known only at run time, join them
 // in handledSignals.
 constexpr int kEndingSignals[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS, SIGFPE,
-    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ,
-    SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
@@ -72,8 +71,8 @@ extern "C" void onContinue(int) {
 extern "C" void onStop(int) {
   const int error = errno;
   if (keyTerminal.active) ::tcsetattr(keyTerminal.fd, TCSANOW, &keyTerminal.saved);
-  struct sigaction stop{};
-  struct sigaction own{};
+  struct sigaction stop {};
+  struct sigaction own {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   ::sigaction(SIGTSTP, &stop, &own);
@@ -91,7 +90,7 @@ extern "C" void onStop(int) {
 }
 
 struct PreviousHandlers {
-  struct sigaction action[NSIG]{};
+  struct sigaction action[NSIG] {};
   bool installed[NSIG]{};
 };
 
@@ -107,11 +106,11 @@ void enterKeyMode(int fd, const termios& saved, PreviousHandlers& previous) {
   keyTerminal.keys.c_cc[VTIME] = 0;
   keyTerminal.active = 1;
   for (int signal = 1; signal < NSIG; ++signal) {
-    struct sigaction current{};
+    struct sigaction current {};
     if (sigismember(&handled, signal) != 1 || ::sigaction(signal, nullptr, &current) != 0) continue;
     // A signal the caller chose to ignore stays ignored.
     if (current.sa_handler == SIG_IGN) continue;
-    struct sigaction handler{};
+    struct sigaction handler {};
     sigemptyset(&handler.sa_mask);
     if (signal == SIGTSTP) {
       handler.sa_handler = onStop;

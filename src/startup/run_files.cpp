@@ -32,12 +32,12 @@ FileIdentity identityOf(const struct stat& status) {
 }
 
 FileIdentity identityOfDescriptor(int fd) {
-  struct stat status{};
+  struct stat status {};
   return ::fstat(fd, &status) == 0 ? identityOf(status) : FileIdentity{};
 }
 
 FileIdentity identityOfName(const std::string& name) {
-  struct stat status{};
+  struct stat status {};
   return ::stat(name.c_str(), &status) == 0 ? identityOf(status) : FileIdentity{};
 }
 
@@ -60,7 +60,7 @@ void openInput(const RunOptions& options, TextSink& console, RunFiles& files) {
   }
   int error = 0;
   const int fd = ::open(options.inputName.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  struct stat status{};
+  struct stat status {};
   if (fd < 0) {
     error = errno;
   } else if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
@@ -70,7 +70,8 @@ void openInput(const RunOptions& options, TextSink& console, RunFiles& files) {
   if (error != 0) {
     writeLine(console, "File " + options.inputName + " not found.");
     writeUsageText(console);
-    throw RunStop{kExitFailure, "arcweave: cannot open " + options.inputName + ": " + reason(error)};
+    throw RunStop{kExitFailure,
+                  "arcweave: cannot open " + options.inputName + ": " + reason(error)};
   }
   files.input = inputFromDescriptor(options.inputName, fd, status);
   files.inputIdentity = identityOf(status);
@@ -116,15 +117,17 @@ bool askBeforeReplacing(const std::string& name, const RunOptions& options, Text
 void openNamedOutput(const std::string& name, TextSink& console, const RunFiles& files,
                      OutputFile& file) {
   const std::string target = followLinks(name);
-  struct stat status{};
+  struct stat status {};
   const bool exists = ::stat(target.c_str(), &status) == 0;
   if (exists && S_ISDIR(status.st_mode)) stopCannotCreate(name, EISDIR);
   // The name may have been pointed at the input while the question waited.
-  if (exists && sameFile(identityOf(status), files.inputIdentity)) stopAsTheInputFile(name, console);
-  if (!openOutputFile(name, target, exists ? &status : nullptr, file)) stopCannotCreate(name, errno);
+  if (exists && sameFile(identityOf(status), files.inputIdentity))
+    stopAsTheInputFile(name, console);
+  if (!openOutputFile(name, target, exists ? &status : nullptr, file))
+    stopCannotCreate(name, errno);
   if (!file.temporary.empty()) return;
   // Written in place: only now, after the check on the open file itself, is it emptied.
-  struct stat opened{};
+  struct stat opened {};
   if (::fstat(file.fd, &opened) == 0 && sameFile(identityOf(opened), files.inputIdentity))
     stopAsTheInputFile(name, console);
   if (S_ISREG(opened.st_mode) && ::ftruncate(file.fd, 0) != 0) stopCannotCreate(name, errno);
@@ -141,7 +144,7 @@ bool sameOutput(const std::string& preview, const std::string& scene) {
 }  // namespace
 
 bool fileExists(const std::string& name) {
-  struct stat status{};
+  struct stat status {};
   return ::stat(name.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
@@ -149,8 +152,8 @@ bool openRunFiles(const RunOptions& options, TextSink& console, int keyboardFd, 
                   TextSink& sceneSink) {
   openInput(options, console, files);
   const bool toStandardOutput = options.sceneName == kStandardStream;
-  const FileIdentity scene = toStandardOutput ? identityOfDescriptor(STDOUT_FILENO)
-                                              : identityOfName(options.sceneName);
+  const FileIdentity scene =
+      toStandardOutput ? identityOfDescriptor(STDOUT_FILENO) : identityOfName(options.sceneName);
   if (sameFile(scene, files.inputIdentity)) stopAsTheInputFile(options.sceneName, console);
 
   if (toStandardOutput) {

@@ -17,7 +17,6 @@ namespace arcweave {
 
 namespace write_number_reference {
 
-
 // ---- Exact decimal expansion ----------------------------------------------
 
 // A natural number in base 10^9, least significant limb first.
@@ -274,12 +273,17 @@ struct SampleSource {
 
   long double next(int decimals) {
     switch (random() % 10) {
-      case 0: return subnormal();
+      case 0:
+        return subnormal();
       case 1:
-      case 2: return nearTie(decimals);
-      case 3: return nearTwoTo64();
-      case 4: return nearPowerOfTen();
-      default: return spread();
+      case 2:
+        return nearTie(decimals);
+      case 3:
+        return nearTwoTo64();
+      case 4:
+        return nearPowerOfTen();
+      default:
+        return spread();
     }
   }
 };

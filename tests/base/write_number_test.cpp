@@ -37,6 +37,7 @@ void expectCases(const NumberCase* cases, std::size_t count) {
 constexpr long double kNegativeZero = -0.0L;
 
 TEST(WriteNumber, CoordinateForm) {
+  // clang-format off
   const NumberCase cases[] = {
       {1, 12, 6, "    1.000000"},
       {-2.5L, 12, 6, "   -2.500000"},
@@ -55,10 +56,12 @@ TEST(WriteNumber, CoordinateForm) {
       {0.5L, 12, 6, "    0.500000"},
       {1e-30L, 12, 6, "    0.000000"},
   };
+  // clang-format on
   expectCases(cases, std::size(cases));
 }
 
 TEST(WriteNumber, BoxForm) {
+  // clang-format off
   const NumberCase cases[] = {
       {1.001L, 6, 3, " 1.001"},
       {-1.001L, 6, 3, "-1.001"},
@@ -71,10 +74,12 @@ TEST(WriteNumber, BoxForm) {
       {0.0004L * 1.001L, 6, 3, " 0.000"},
       {(-0.0004L) * 1.001L, 6, 3, "-0.000"},
   };
+  // clang-format on
   expectCases(cases, std::size(cases));
 }
 
 TEST(WriteNumber, CarryRunsThroughNines) {
+  // clang-format off
   const NumberCase cases[] = {
       {9.9999995L, 12, 6, "   10.000000"},
       {-9.9999995L, 12, 6, "  -10.000000"},
@@ -83,12 +88,14 @@ TEST(WriteNumber, CarryRunsThroughNines) {
       {0.0009995L, 6, 3, " 0.001"},
       {99.9995L, 6, 3, "100.000"},
   };
+  // clang-format on
   expectCases(cases, std::size(cases));
 }
 
 // The 18 digits are rounded from the exact binary value with ties to even;
 // these integers are exact in the extended format and lie on the tie.
 TEST(WriteNumber, EighteenDigitsTieToEven) {
+  // clang-format off
   const NumberCase cases[] = {
       {1234567890123456785.0L, 12, 6, "1234567890123456780.000000"},
       {1234567890123456795.0L, 12, 6, "1234567890123456800.000000"},
@@ -96,11 +103,13 @@ TEST(WriteNumber, EighteenDigitsTieToEven) {
       {18446744073709551615.0L, 12, 6, "18446744073709551600.000000"},
       {9999999999999999995.0L, 12, 6, "10000000000000000000.000000"},
   };
+  // clang-format on
   expectCases(cases, std::size(cases));
 }
 
 TEST(WriteNumber, SpecialValuesAndExponentForm) {
   constexpr long double inf = std::numeric_limits<long double>::infinity();
+  // clang-format off
   const NumberCase cases[] = {
       {inf, 12, 6, "         INF"},
       {-inf, 12, 6, "        -INF"},
@@ -115,15 +124,18 @@ TEST(WriteNumber, SpecialValuesAndExponentForm) {
       // ...but the value just below 10^36 reads as 10^36 in 18 digits.
       {std::nextafter(1e36L, 0.0L), 12, 6, " 1.00000000000000000E+0036"},
   };
+  // clang-format on
   expectCases(cases, std::size(cases));
 }
 
 TEST(WriteNumber, TinyMagnitudesKeepTheirSign) {
+  // clang-format off
   const NumberCase cases[] = {
       {std::numeric_limits<long double>::denorm_min(), 12, 6, "    0.000000"},
       {-std::numeric_limits<long double>::denorm_min(), 12, 6, "   -0.000000"},
       {-std::numeric_limits<long double>::min(), 6, 3, "-0.000"},
   };
+  // clang-format on
   expectCases(cases, std::size(cases));
 }
 
@@ -144,6 +156,7 @@ TEST(WriteNumber, RoundsTheEighteenDigitsNotTheValue) {
 // Exact binary ties at the first unprinted place: the printed digits round
 // half up, away from zero, where ties to even would round down.
 TEST(WriteNumber, ExactTiesAtTheLastPlaceGoUp) {
+  // clang-format off
   const NumberCase cases[] = {
       {0.0078125L, 12, 6, "    0.007813"},
       {-0.0078125L, 12, 6, "   -0.007813"},
@@ -151,10 +164,12 @@ TEST(WriteNumber, ExactTiesAtTheLastPlaceGoUp) {
       {-0.0625L, 6, 3, "-0.063"},
       {2.0625L, 6, 3, " 2.063"},
   };
+  // clang-format on
   expectCases(cases, std::size(cases));
 }
 
 TEST(WriteNumber, FieldPadsButNeverCuts) {
+  // clang-format off
   const NumberCase cases[] = {
       {1.25L, 12, 6, "    1.250000"},
       {12345.0078125L, 12, 6, "12345.007813"},
@@ -163,6 +178,7 @@ TEST(WriteNumber, FieldPadsButNeverCuts) {
       {-12.5L, 6, 3, "-12.500"},
       {1234567.0625L, 6, 3, "1234567.063"},
   };
+  // clang-format on
   expectCases(cases, std::size(cases));
 }
 

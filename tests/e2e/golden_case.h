@@ -94,14 +94,16 @@ inline std::map<std::string, std::string> filesIn(const fs::path& dir) {
 }
 
 // Every file under the case's FOLDER ("given" or "expect"), by its name inside it.
-inline std::map<std::string, std::string> caseFolder(const fs::path& caseDir, const std::string& folder) {
+inline std::map<std::string, std::string> caseFolder(const fs::path& caseDir,
+                                                     const std::string& folder) {
   auto files = filesIn(caseDir / folder);
   const std::string prefix = folder + "/";
   for (const auto& [name, shared] : sharedTable(caseDir)) {
     if (name.rfind(prefix, 0) != 0) continue;
     const std::string inside = name.substr(prefix.size());
     if (files.count(inside))
-      throw std::runtime_error((caseDir / name).string() + " is in the case and in its shared table");
+      throw std::runtime_error((caseDir / name).string() +
+                               " is in the case and in its shared table");
     files[inside] = sharedFile(caseDir, shared);
   }
   return files;

@@ -63,14 +63,18 @@ std::string visible(const std::string& bytes, std::size_t from, std::size_t coun
   std::string out;
   for (std::size_t i = from; i < bytes.size() && i < from + count; ++i) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
     else if (c < 32 || c > 126) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02x", c);
       out += hex;
-    } else out += static_cast<char>(c);
+    } else
+      out += static_cast<char>(c);
   }
   return out;
 }
@@ -106,7 +110,8 @@ struct Case {
 };
 
 void replaceAll(std::string& text, const std::string& what, const std::string& with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+  for (std::size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + with.size()))
     text.replace(at, what.size(), with);
 }
 
@@ -121,7 +126,8 @@ void placeIn(Case& run, const fs::path& folder) {
 Case readCase(const fs::path& dir) {
   const auto console = golden::caseFile(dir, "console");
   const auto status = golden::caseFile(dir, "status");
-  if (!console || !status) throw std::runtime_error(dir.string() + ": a case needs 'console' and 'status'");
+  if (!console || !status)
+    throw std::runtime_error(dir.string() + ": a case needs 'console' and 'status'");
   Case read;
   std::istringstream lines(golden::caseFile(dir, "args").value_or(""));
   for (std::string line; std::getline(lines, line);) read.args.push_back(line);
@@ -197,7 +203,8 @@ int main(int argc, char** argv) {
     ok = false;
   }
   ok &= sameBytes("console", expected.console, readFile(stdoutPath).value_or(""));
-  if (expected.errors) ok &= sameBytes("stderr", *expected.errors, readFile(stderrPath).value_or(""));
+  if (expected.errors)
+    ok &= sameBytes("stderr", *expected.errors, readFile(stderrPath).value_or(""));
 
   auto expectedFiles = expected.given;
   for (const auto& [name, bytes] : expected.expect) expectedFiles[name] = bytes;
@@ -218,7 +225,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (ok) fs::remove_all(work);
-  else std::cerr << "run folder kept: " << work << "\n";
+  if (ok)
+    fs::remove_all(work);
+  else
+    std::cerr << "run folder kept: " << work << "\n";
   return ok ? 0 : 1;
 }

@@ -26,6 +26,7 @@ struct FromTangentExample {
   long double tolerance;  // relative; 0 asks for the exact value
 };
 
+// clang-format off
 const FromTangentExample kExamples[] = {
     {"quarter turn to the left", {0, 0, 0}, {-1, 0, 0}, {1, 1, 0}, 0, 0, {-1e-10L, 1.0000000001L, 0},
      1.0000000001L, Vector{1, 1e10L, 0}, 1e-9L},
@@ -42,6 +43,7 @@ const FromTangentExample kExamples[] = {
     {"turn in the XZ plane", {0, 0, 0}, {-1, 0, 0}, {1, 0, 1}, -(kPi / 2 - 1e-10L), 0,
      {1e-10L, -0.9999999999L, 0}, 1, Vector{-1, -1, 1e10L}, 1e-8L},
 };
+// clang-format on
 
 }  // namespace
 
@@ -52,7 +54,8 @@ TEST(ArcFromTangent, WorkedExamples) {
     EXPECT_TRUE(within(arc.angleX, e.angleX, e.tolerance == 0 ? 0 : 1e-18L));
     EXPECT_TRUE(within(arc.angleY, e.angleY, e.tolerance == 0 ? 0 : 1e-18L));
     EXPECT_TRUE(closeVector(arc.centre, e.centre, e.tolerance, e.majorRadius));
-    EXPECT_TRUE(within(arc.majorRadius, e.majorRadius, e.tolerance * std::fmax(1.0L, e.majorRadius)));
+    EXPECT_TRUE(
+        within(arc.majorRadius, e.majorRadius, e.tolerance * std::fmax(1.0L, e.majorRadius)));
     if (e.endTangent) {
       EXPECT_TRUE(closeVector(arc.endTangent, *e.endTangent, e.tolerance));
     }
@@ -107,8 +110,8 @@ TEST(ArcFromTangent, RandomInputsGiveACircleTouchingTheTangent) {
   for (int i = 0; i < 4000; ++i) {
     const TangentStart t = drawTangentStart(draws);
     const ArcSegment arc = fitArcFromTangent(t.start, t.tangent, t.end);
-    SCOPED_TRACE(testing::Message() << "input " << i << ": " << show(t.start) << " " << show(t.tangent) << " "
-                                    << show(t.end));
+    SCOPED_TRACE(testing::Message() << "input " << i << ": " << show(t.start) << " "
+                                    << show(t.tangent) << " " << show(t.end));
     ASSERT_TRUE(allFinite(arc));
 
     const WorldCircle circle = worldCircle(arc);
@@ -179,12 +182,14 @@ TEST(ArcFromTangent, ChainedArcsJoinWithEqualDirections) {
 }
 
 TEST(ArcFromTangent, DegenerateInputsGiveFiniteValues) {
+  // clang-format off
   const TangentStart fixed[] = {
       {{1, 2, 3}, {0, 0, 0}, {4, 5, 6}},   {{1, 2, 3}, {0, 0, 0}, {1, 2, 3}},  {{1, 2, 3}, {1, 0, 0}, {1, 2, 3}},
       {{0, 0, 0}, {0, 0, -1}, {0, 0, 1}},  {{0, 0, 0}, {0, 0, 1}, {0, 0, 1}},  {{0, 0, 0}, {-1, 0, 0}, {1, 0, 0}},
       {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}},   {{0, 0, 0}, {0, -1, 0}, {0, 1, 0}}, {{0, 0, 0}, {-1, -1, 0}, {3, 3, 0}},
       {{0, 0, 0}, {-2, -2, -2}, {1, 1, 1}}, {{5, 5, 5}, {0, 0, 0}, {5, 5, 9}},
   };
+  // clang-format on
   for (const TangentStart& t : fixed) {
     SCOPED_TRACE(show(t.start) + " " + show(t.tangent) + " " + show(t.end));
     EXPECT_TRUE(allFinite(fitArcFromTangent(t.start, t.tangent, t.end)));
@@ -261,16 +266,18 @@ TEST(ArcFromTangent, ATangentLevelButForRoundingStillGivesItsCircle) {
     Vector start, tangent, end, centre;
     long double radius;
   };
+  // clang-format off
   const Case cases[] = {
       {{0, 0, 0}, {-1, -1e-20L, 0}, {1, 1, 0}, {0, 1, 0}, 1},
       {{4, 2, 0}, {-1, 1e-19L, 0}, {5, 3, 0}, {4, 3, 0}, 1},
       {{2, 5, 0}, {1, -3e-15L, 0}, {0, 3, 0}, {2, 3, 0}, 2},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(show(c.tangent));
     const ArcSegment arc = fitArcFromTangent(c.start, c.tangent, c.end);
-    EXPECT_TRUE(closeVector(fromPlaneFrame(arc.centre, planeFrame(arc.angleX, arc.angleY)), c.centre,
-                            1e-12L, 1));
+    EXPECT_TRUE(closeVector(fromPlaneFrame(arc.centre, planeFrame(arc.angleX, arc.angleY)),
+                            c.centre, 1e-12L, 1));
     EXPECT_TRUE(closeReal(arc.majorRadius, c.radius, 1e-12L));
   }
 }

@@ -30,6 +30,7 @@ const long double kRootThree = std::sqrt(3.0L);
 const long double kHalfRootTwo = std::sqrt(2.0L) / 2;
 const long double kCos30 = kRootThree / 2;
 
+// clang-format off
 const ThroughPointsExample kExamples[] = {
     {"unit half circle", {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, 0, 0, {0, 0, 0}, 1,
      Vector{1, -1e10L, 0}, Vector{1, -1e10L, 0}, 0, true},
@@ -58,6 +59,7 @@ const ThroughPointsExample kExamples[] = {
     {"points on the z axis", {0, 0, 0}, {0, 0, 1}, {0, 0, 2}, 0, 0, {0, 0, 0}, 0, Vector{1, -1e10L, 0},
      Vector{1, -1e10L, 0}, 0, false},
 };
+// clang-format on
 
 }  // namespace
 
@@ -69,7 +71,8 @@ TEST(ArcThroughPoints, WorkedExamples) {
     EXPECT_TRUE(within(arc.angleX, e.angleX, e.tolerance == 0 ? 0 : 1e-18L));
     EXPECT_TRUE(within(arc.angleY, e.angleY, e.tolerance == 0 ? 0 : 1e-18L));
     EXPECT_TRUE(closeVector(arc.centre, e.centre, e.tolerance, e.majorRadius));
-    EXPECT_TRUE(within(arc.majorRadius, e.majorRadius, e.tolerance * std::fmax(1.0L, e.majorRadius)));
+    EXPECT_TRUE(
+        within(arc.majorRadius, e.majorRadius, e.tolerance * std::fmax(1.0L, e.majorRadius)));
     if (e.startTangent) {
       EXPECT_TRUE(closeVector(arc.startTangent, *e.startTangent, e.tolerance));
     }
@@ -113,7 +116,8 @@ Triple drawTriple(SeededDraws& draws) {
   for (;;) {
     const long double size = std::pow(10.0L, draw(draws, -2, 3));
     Vector offset = drawVector(draws, -1000, 1000);
-    Triple t{drawVector(draws, -size, size), drawVector(draws, -size, size), drawVector(draws, -size, size)};
+    Triple t{drawVector(draws, -size, size), drawVector(draws, -size, size),
+             drawVector(draws, -size, size)};
     t.p0 = add(t.p0, offset);
     t.p1 = add(t.p1, offset);
     t.p2 = add(t.p2, offset);
@@ -134,7 +138,8 @@ TEST(ArcThroughPoints, RandomTriplesGiveTheCircleThroughThemAndTheArcThroughTheM
   for (int i = 0; i < 4000; ++i) {
     const Triple t = drawTriple(draws);
     const ArcSegment arc = fitArcThroughPoints(t.p0, t.p1, t.p2);
-    SCOPED_TRACE(testing::Message() << "triple " << i << ": " << show(t.p0) << " " << show(t.p1) << " " << show(t.p2));
+    SCOPED_TRACE(testing::Message()
+                 << "triple " << i << ": " << show(t.p0) << " " << show(t.p1) << " " << show(t.p2));
     ASSERT_TRUE(allFinite(arc));
     EXPECT_LT(std::fabs(arc.angleX), kPi / 2);
     EXPECT_LT(std::fabs(arc.angleY), kPi / 2);
@@ -167,6 +172,7 @@ TEST(ArcThroughPoints, RandomTriplesGiveTheCircleThroughThemAndTheArcThroughTheM
 }
 
 TEST(ArcThroughPoints, DegenerateTriplesGiveFiniteValues) {
+  // clang-format off
   const Triple fixed[] = {
       {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}},       {{1, 0, 0}, {1, 0, 0}, {0, 1, 0}},
       {{0, 1, 0}, {1, 0, 0}, {1, 0, 0}},       {{3, 4, 5}, {-1, 2, 0}, {3, 4, 5}},
@@ -175,6 +181,7 @@ TEST(ArcThroughPoints, DegenerateTriplesGiveFiniteValues) {
       {{0, 0, 0}, {1, 1, 0}, {-1, -1, 0}},     {{5, 5, 5}, {5, 5, 5}, {5, 5, 9}},
       {{1e6L, 0, 0}, {0, 0, 0}, {-1e-6L, 0, 0}},
   };
+  // clang-format on
   for (const Triple& t : fixed) {
     SCOPED_TRACE(show(t.p0) + " " + show(t.p1) + " " + show(t.p2));
     const ArcSegment arc = fitArcThroughPoints(t.p0, t.p1, t.p2);

@@ -35,10 +35,11 @@ inline std::string show(Vector v) {
 }
 
 // |actual - expected| <= tolerance, with the values printed in full on failure.
-inline testing::AssertionResult within(long double actual, long double expected, long double tolerance) {
+inline testing::AssertionResult within(long double actual, long double expected,
+                                       long double tolerance) {
   if (std::fabs(actual - expected) <= tolerance) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << show(actual) << " is not within " << show(tolerance) << " of "
-                                     << show(expected);
+  return testing::AssertionFailure()
+         << show(actual) << " is not within " << show(tolerance) << " of " << show(expected);
 }
 
 // Component by component, relative to each expected component; an expected
@@ -47,19 +48,21 @@ inline testing::AssertionResult within(long double actual, long double expected,
 inline testing::AssertionResult closeVector(Vector actual, Vector expected, long double relative,
                                             long double size = 0) {
   const long double largest = std::fmax(
-      size, std::fmax(std::fabs(expected.x), std::fmax(std::fabs(expected.y), std::fabs(expected.z))));
+      size,
+      std::fmax(std::fabs(expected.x), std::fmax(std::fabs(expected.y), std::fabs(expected.z))));
   const long double a[] = {actual.x, actual.y, actual.z};
   const long double e[] = {expected.x, expected.y, expected.z};
   for (int i = 0; i < 3; ++i) {
     const long double bound = relative * (e[i] != 0 ? std::fabs(e[i]) : largest);
     if (!(std::fabs(a[i] - e[i]) <= bound))
-      return testing::AssertionFailure() << show(actual) << " is not " << show(expected) << " (relative "
-                                         << show(relative) << ")";
+      return testing::AssertionFailure() << show(actual) << " is not " << show(expected)
+                                         << " (relative " << show(relative) << ")";
   }
   return testing::AssertionSuccess();
 }
 
-inline testing::AssertionResult closeReal(long double actual, long double expected, long double relative) {
+inline testing::AssertionResult closeReal(long double actual, long double expected,
+                                          long double relative) {
   return within(actual, expected, relative * std::fabs(expected));
 }
 
@@ -67,9 +70,10 @@ inline long double length(Vector v) { return std::sqrt(dot(v, v)); }
 inline Vector unit(Vector v) { return normalize(v); }
 
 inline bool allFinite(const ArcSegment& arc) {
-  const long double values[] = {arc.centre.x,       arc.centre.y,       arc.centre.z,       arc.majorRadius,
-                                arc.angleX,         arc.angleY,         arc.startTangent.x, arc.startTangent.y,
-                                arc.startTangent.z, arc.endTangent.x,   arc.endTangent.y,   arc.endTangent.z};
+  const long double values[] = {arc.centre.x,       arc.centre.y,       arc.centre.z,
+                                arc.majorRadius,    arc.angleX,         arc.angleY,
+                                arc.startTangent.x, arc.startTangent.y, arc.startTangent.z,
+                                arc.endTangent.x,   arc.endTangent.y,   arc.endTangent.z};
   for (long double v : values)
     if (!std::isfinite(v)) return false;
   return true;
@@ -78,11 +82,14 @@ inline bool allFinite(const ArcSegment& arc) {
 // The same extended value bit for bit, sign of zero included (the ten bytes
 // of the format; the rest of a long double's storage is padding).
 inline bool sameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
-inline bool sameBits(Vector a, Vector b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+inline bool sameBits(Vector a, Vector b) {
+  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
 inline bool sameBits(const ArcSegment& a, const ArcSegment& b) {
-  return sameBits(a.centre, b.centre) && sameBits(a.majorRadius, b.majorRadius) && sameBits(a.angleX, b.angleX) &&
-         sameBits(a.angleY, b.angleY) && sameBits(a.startTangent, b.startTangent) &&
-         sameBits(a.endTangent, b.endTangent) && a.minorArc == b.minorArc;
+  return sameBits(a.centre, b.centre) && sameBits(a.majorRadius, b.majorRadius) &&
+         sameBits(a.angleX, b.angleX) && sameBits(a.angleY, b.angleY) &&
+         sameBits(a.startTangent, b.startTangent) && sameBits(a.endTangent, b.endTangent) &&
+         a.minorArc == b.minorArc;
 }
 
 // The fitted circle in world coordinates, rebuilt from the plane-frame
@@ -95,7 +102,8 @@ struct WorldCircle {
 
 inline WorldCircle worldCircle(const ArcSegment& arc) {
   const PlaneFrame frame = planeFrame(arc.angleX, arc.angleY);
-  return {fromPlaneFrame(arc.centre, frame), unit(fromPlaneFrame({0, 0, 1}, frame)), arc.majorRadius};
+  return {fromPlaneFrame(arc.centre, frame), unit(fromPlaneFrame({0, 0, 1}, frame)),
+          arc.majorRadius};
 }
 
 // How far p lies off the circle: its distance from the circle's plane and

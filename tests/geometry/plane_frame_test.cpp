@@ -68,6 +68,7 @@ TEST(PlaneFrame, AnglesOfNormalsWithZeroZ) {
     long double angleY;
   };
   const long double nearRight = kPi / 2 - 1e-10L;
+  // clang-format off
   const Case cases[] = {
       {{0, 0, 0}, 0, 0},
       {{0, -2, 0}, kPi / 2 - 5e-11L, 0},
@@ -75,6 +76,7 @@ TEST(PlaneFrame, AnglesOfNormalsWithZeroZ) {
       {{1, 0, 0}, 0, -nearRight},
       {{-3, 0, 0}, 0, kPi / 2 - 1e-10L / 3},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(geometry_checks::show(c.n));
     const PlaneFrame frame = planeAngles(c.n);
@@ -96,6 +98,7 @@ TEST(PlaneFrame, TangentFromTheSlopeOfTheRadius) {
     Vector q;
     Vector tangent;
   };
+  // clang-format off
   const Case cases[] = {
       {"level radius", {0, 0, 0}, {1, 0, 0}, {1, -1e10L, 0}},
       {"point above the centre", {0, 0, 0}, {0, 1, 0}, {1, 1e-10L, 0}},
@@ -105,6 +108,7 @@ TEST(PlaneFrame, TangentFromTheSlopeOfTheRadius) {
       {"slope two", {1, 2, 7}, {3, 6, -1}, {1, -0.5L, 0}},
       {"slope minus a quarter", {0, 0, 0}, {-4, 1, 0}, {1, 4, 0}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(closeVector(planeTangent(c.centre, c.q), c.tangent, 0));
@@ -126,12 +130,14 @@ TEST(PlaneFrame, EndTangentRunsOppositeToTheStart) {
     Vector t;  // at q = (1, 0, 0) about the origin: its circulation is t.y
     bool negated;
   };
+  // clang-format off
   const Case cases[] = {
       {2, {0.5L, 3, 0}, true},  {2, {0.5L, -3, 0}, false},  {2, {0.5L, 0, 0}, false},
       {-2, {0.5L, -3, 0}, true}, {-2, {0.5L, 3, 0}, false}, {-2, {0.5L, 0, 0}, false},
       {0, {0.5L, -3, 0}, true},  {-0.0L, {0.5L, -3, 0}, true}, {0, {0.5L, 3, 0}, false},
       {0, {0.5L, 0, 0}, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "start " << c.startCirculation << ", t.y " << c.t.y);
     const Vector t = orientEndTangent(c.startCirculation, {0, 0, 0}, {1, 0, 0}, c.t);

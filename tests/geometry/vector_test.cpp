@@ -34,6 +34,7 @@ TEST(Vector, RotationSenses) {
     Vector in;
     Vector out;
   };
+  // clang-format off
   const Case cases[] = {
       {"rotateX (0,1,0)", true, {0, 1, 0}, {0, 0, -1}},
       {"rotateX (0,0,1)", true, {0, 0, 1}, {0, 1, 0}},
@@ -42,6 +43,7 @@ TEST(Vector, RotationSenses) {
       {"rotateY (1,0,0)", false, {1, 0, 0}, {0, 0, -1}},
       {"rotateY (0,1,0)", false, {0, 1, 0}, {0, 1, 0}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Vector r = c.aboutX ? rotateX(c.in, kPi / 2) : rotateY(c.in, kPi / 2);

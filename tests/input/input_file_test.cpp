@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "input/point_line.h"
 #include "base/run_stop.h"
+#include "input/point_line.h"
 
 namespace arcweave {
 
@@ -41,6 +41,7 @@ TEST(InputFile, LineEnds) {
     std::string text;
     std::vector<std::string> lines;
   };
+  // clang-format off
   const LinesCase cases[] = {
       {"", {}},
       {"a", {"a"}},
@@ -60,6 +61,7 @@ TEST(InputFile, LineEnds) {
       {"\x1a" "a\r\n", {}},
       {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
   };
+  // clang-format on
   for (const LinesCase& c : cases) {
     InputFile input = inputFromText("lines.txt", c.text);
     EXPECT_EQ(allLines(input), c.lines);
@@ -73,6 +75,7 @@ TEST(InputFile, LinesAreNumberedAsTheirEndsCountThem) {
     std::string text;
     std::vector<std::uint64_t> lineNumbers;  // of each line read, then after the last
   };
+  // clang-format off
   const NumberCase cases[] = {
       {"", {1}},
       {"a", {1, 1}},
@@ -86,6 +89,7 @@ TEST(InputFile, LinesAreNumberedAsTheirEndsCountThem) {
       {std::string(300, 'x') + "\r\n" + std::string(300, 'y') + "\n", {1, 2, 3}},
       {"a\r\n\x1a\r\nb", {1, 2}},
   };
+  // clang-format on
   for (const NumberCase& c : cases) {
     InputFile byLines = inputFromText("lines.txt", c.text);
     std::vector<std::uint64_t> numbers{byLines.lineNumber};
@@ -108,6 +112,7 @@ TEST(InputFile, PassesOverAByteOrderMarkAtTheStart) {
     std::string text;
     std::vector<std::string> lines;
   };
+  // clang-format off
   const MarkCase cases[] = {
       {"\xEF\xBB\xBF" "1 2 3\r\n", {"1 2 3"}},
       {"\xEF\xBB\xBF", {}},
@@ -118,6 +123,7 @@ TEST(InputFile, PassesOverAByteOrderMarkAtTheStart) {
       {" \xEF\xBB\xBF", {" \xEF\xBB\xBF"}},
       {"a\r\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
   };
+  // clang-format on
   for (const MarkCase& c : cases) {
     InputFile input = inputFromText("marked.txt", c.text);
     EXPECT_EQ(allLines(input), c.lines) << '"' << c.text << '"';
@@ -127,7 +133,9 @@ TEST(InputFile, PassesOverAByteOrderMarkAtTheStart) {
 // A socket of packets hands each write to one read: the mark arrives a byte at a time.
 TEST(InputFile, PassesOverAByteOrderMarkThatArrivesInPieces) {
   for (const std::vector<std::string>& writes :
-       {std::vector<std::string>{"\xEF", "\xBB", "\xBF" "1 2 3\r\n"},
+       {std::vector<std::string>{"\xEF", "\xBB",
+                                 "\xBF"
+                                 "1 2 3\r\n"},
         std::vector<std::string>{"\xEF\xBB", "\xBF", "1 2 3\r\n"},
         std::vector<std::string>{"\xEF", "1 2 3\r\n"}}) {
     int fds[2];
@@ -140,7 +148,8 @@ TEST(InputFile, PassesOverAByteOrderMarkThatArrivesInPieces) {
     ::close(fds[1]);
     InputFile input = inputFromDescriptor("socket", fds[0]);
     const bool marked = all.rfind("\xEF\xBB\xBF", 0) == 0;
-    EXPECT_EQ(allLines(input), std::vector<std::string>{marked ? "1 2 3" : all.substr(0, all.size() - 2)});
+    EXPECT_EQ(allLines(input),
+              std::vector<std::string>{marked ? "1 2 3" : all.substr(0, all.size() - 2)});
     closeInput(input);
   }
 }
@@ -152,8 +161,8 @@ TEST(InputFile, LineEndAndDataEndTests) {
     bool atEndOfData;
   };
   const ProbeCase cases[] = {
-      {"", true, true},        {"\x1a", true, true},  {"\r", true, false},
-      {"\n", true, false},     {"a\r", false, false}, {" ", false, false},
+      {"", true, true},    {"\x1a", true, true},  {"\r", true, false},
+      {"\n", true, false}, {"a\r", false, false}, {" ", false, false},
   };
   for (const ProbeCase& c : cases) {
     InputFile input = inputFromText("probe.txt", c.text);
@@ -168,11 +177,13 @@ TEST(InputFile, SkipLine) {
     std::string text;
     int next;  // the byte after the skip, -1 for the end of the data
   };
+  // clang-format off
   const SkipCase cases[] = {
       {"abc\r\ndef", 'd'}, {"abc\rdef", 'd'},    {"abc\ndef", 'd'},    {"abc\n\ndef", '\n'},
       {"abc\r\r\n", '\r'}, {"abc\n\r", '\r'},    {"ab\x1a" "c\r\n", -1}, {"abc", -1},
       {"", -1},            {"\r\nx", 'x'},
   };
+  // clang-format on
   for (const SkipCase& c : cases) {
     InputFile input = inputFromText("skip.txt", c.text);
     skipLine(input);
@@ -189,15 +200,15 @@ TEST(InputFile, ReadsThroughTheBufferFromAFile) {
   char path[] = "/tmp/arcweave_input_XXXXXX";
   const int fd = ::mkstemp(path);
   ASSERT_GE(fd, 0);
-  const std::string text = std::string(65535, 'x') + "\r\n1 2 3\r\n" + std::string(70000, 'y') + "\r\n4 5 6" +
-                           "\x1a" + "7 8 9\r\n";
+  const std::string text = std::string(65535, 'x') + "\r\n1 2 3\r\n" + std::string(70000, 'y') +
+                           "\r\n4 5 6" + "\x1a" + "7 8 9\r\n";
   ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
   ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
   ::unlink(path);
 
   InputFile input = inputFromDescriptor(path, fd);
-  EXPECT_EQ(allLines(input),
-            (std::vector<std::string>{std::string(255, 'x'), "1 2 3", std::string(255, 'y'), "4 5 6"}));
+  EXPECT_EQ(allLines(input), (std::vector<std::string>{std::string(255, 'x'), "1 2 3",
+                                                       std::string(255, 'y'), "4 5 6"}));
   closeInput(input);
 }
 
@@ -262,21 +273,25 @@ TEST(InputFile, FileThatShrinksWhileItIsReadStopsTheRun) {
     std::size_t readFirst;  // lines read before the cut
     off_t cutTo;
   };
+  // clang-format off
   const ShrinkCase cases[] = {
       {"to nothing, after the first read", 10, 0},
       {"to what the first read took", 10, 65536},
       {"into the middle of a later read's line", 10, 100003},
       {"by one byte, the last read coming short", 100, 160000 - 1},
   };
+  // clang-format on
   for (const ShrinkCase& c : cases) {
     SCOPED_TRACE(c.what);
     const TempFile file = tempFileOf(pointLines(lines));
     InputFile input = inputFromDescriptor("points.txt", file.fd);
     Vector point;
     std::string lineText;
-    for (std::size_t i = 0; i < c.readFirst; ++i) ASSERT_TRUE(readPointLine(input, point, lineText));
+    for (std::size_t i = 0; i < c.readFirst; ++i)
+      ASSERT_TRUE(readPointLine(input, point, lineText));
     ASSERT_EQ(::truncate(file.path.c_str(), c.cutTo), 0);
-    EXPECT_EQ(reportOfReadingAll(input), "arcweave: cannot read points.txt: the file shrank while it was read");
+    EXPECT_EQ(reportOfReadingAll(input),
+              "arcweave: cannot read points.txt: the file shrank while it was read");
     closeInput(input);
     ::unlink(file.path.c_str());
   }
@@ -285,11 +300,12 @@ TEST(InputFile, FileThatShrinksWhileItIsReadStopsTheRun) {
 // The size counts from when the file was opened, when the caller has that status.
 TEST(InputFile, FileThatShrankBeforeTheFirstReadStopsTheRun) {
   const TempFile file = tempFileOf(pointLines(10));
-  struct stat opened{};
+  struct stat opened {};
   ASSERT_EQ(::fstat(file.fd, &opened), 0);
   ASSERT_EQ(::truncate(file.path.c_str(), 20), 0);
   InputFile input = inputFromDescriptor("points.txt", file.fd, opened);
-  EXPECT_EQ(reportOfReadingAll(input), "arcweave: cannot read points.txt: the file shrank while it was read");
+  EXPECT_EQ(reportOfReadingAll(input),
+            "arcweave: cannot read points.txt: the file shrank while it was read");
   closeInput(input);
   ::unlink(file.path.c_str());
 }

@@ -35,14 +35,14 @@ struct RealCase {
 void expectReal(const RealCase& c) {
   long double value = 12345;
   EXPECT_EQ(parseReal(c.text, value), c.ok) << '"' << c.text << '"';
-  EXPECT_TRUE(sameBits(value, c.value))
-      << '"' << c.text << "\" gave " << static_cast<double>(value) << ", expected "
-      << static_cast<double>(c.value);
+  EXPECT_TRUE(sameBits(value, c.value)) << '"' << c.text << "\" gave " << static_cast<double>(value)
+                                        << ", expected " << static_cast<double>(c.value);
 }
 
 }  // namespace
 
 TEST(ParseReal, Forms) {
+  // clang-format off
   const RealCase cases[] = {
       {"0", true, 0.0L},
       {"+0", true, 0.0L},
@@ -66,13 +66,16 @@ TEST(ParseReal, Forms) {
       {"1e$FFFFFFFF", true, nearest("0.1")},
       {"1e0004", true, 1e4L},
   };
+  // clang-format on
   for (const RealCase& c : cases) expectReal(c);
 }
 
 TEST(ParseReal, NotNumbers) {
   const char* const texts[] = {
-      "", " ", "+", "-", "--1", "+-1", "e5", "1e", "1e+", "1.5e", "1e$", "1e 2", "1e5x",
-      "1A", "0x10", "1.2.3", "7 ", "\t1", "1,5", "1e2147483648", "1e$100000000", "1e1.5", "$10",
+      "",      " ",     "+",    "-",   "--1",  "+-1",          "e5",
+      "1e",    "1e+",   "1.5e", "1e$", "1e 2", "1e5x",         "1A",
+      "0x10",  "1.2.3", "7 ",   "\t1", "1,5",  "1e2147483648", "1e$100000000",
+      "1e1.5", "$10",
   };
   for (const char* text : texts) {
     long double value = 12345;
@@ -83,8 +86,12 @@ TEST(ParseReal, NotNumbers) {
 
 // Integer mantissas below 2^64 scaled by at most 10^27 are correctly rounded.
 TEST(ParseReal, CorrectlyRoundedRange) {
-  const char* const mantissas[] = {"1",         "3",          "7",
-                                   "123456789", "9007199254740993", "9876543210987654321",
+  const char* const mantissas[] = {"1",
+                                   "3",
+                                   "7",
+                                   "123456789",
+                                   "9007199254740993",
+                                   "9876543210987654321",
                                    "18446744073709551615"};
   for (const char* m : mantissas) {
     for (int e = -27; e <= 27; ++e) {
@@ -98,8 +105,9 @@ TEST(ParseReal, CorrectlyRoundedRange) {
     }
   }
   // Fraction digits count against the exponent the same way.
-  for (const char* text : {"0.000000000000000000000000001", "1234567890.123456789", "12345678901234567890e7",
-                           "1.8446744073709551615e19", "0.018446744073709551615e-6"}) {
+  for (const char* text :
+       {"0.000000000000000000000000001", "1234567890.123456789", "12345678901234567890e7",
+        "1.8446744073709551615e19", "0.018446744073709551615e-6"}) {
     long double value = 0;
     ASSERT_TRUE(parseReal(text, value)) << text;
     EXPECT_TRUE(sameBits(value, nearest(text))) << text;
@@ -155,6 +163,7 @@ TEST(ParseInteger, Forms) {
     std::int32_t value;
   };
   constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  // clang-format off
   const IntegerCase cases[] = {
       {"0", true, 0},
       {"+5", true, 5},
@@ -192,6 +201,7 @@ TEST(ParseInteger, Forms) {
       {"+-1", false, 0},
       {"1.0", false, 0},
   };
+  // clang-format on
   for (const IntegerCase& c : cases) {
     std::int32_t value = 12345;
     EXPECT_EQ(parseInteger(c.text, value), c.ok) << '"' << c.text << '"';

@@ -20,6 +20,7 @@ struct PointCase {
 }  // namespace
 
 TEST(ReadPointLine, Lines) {
+  // clang-format off
   const PointCase cases[] = {
       {"1 2 3", true, {1, 2, 3}},
       {"1,2,3", true, {1, 2, 3}},
@@ -48,6 +49,7 @@ TEST(ReadPointLine, Lines) {
       {"", false, {0, 0, 0}},
       {" , ,", false, {0, 0, 0}},
   };
+  // clang-format on
   for (const PointCase& c : cases) {
     InputFile input = inputFromText("points.txt", c.line + "\r\n");
     Vector point{7, 7, 7};
@@ -76,6 +78,7 @@ TEST(ReadPointLine, NegativeZeroKept) {
 // "3.1". Tokens that end before the cut read as they stand.
 TEST(ReadPointLine, NumberCutAtThe255thCharacterIsNoNumber) {
   const std::string pad(248, ' ');  // "1 2 " + pad puts the third token at column 253
+  // clang-format off
   const PointCase cases[] = {
       {"1 2 " + pad + "3.14159", false, {1, 2, 0}},
       {"1 2 " + pad + "345678" + std::string(40, 'x'), false, {1, 2, 0}},
@@ -89,6 +92,7 @@ TEST(ReadPointLine, NumberCutAtThe255thCharacterIsNoNumber) {
       {"1 " + std::string(300, '2') + " 3", false, {1, 0, 0}},
       {std::string(300, '0') + " 1 2", false, {0, 0, 0}},
   };
+  // clang-format on
   for (const PointCase& c : cases) {
     InputFile input = inputFromText("points.txt", c.line + "\r\n4 5 6\r\n");
     Vector point{7, 7, 7};
@@ -104,7 +108,10 @@ TEST(ReadPointLine, NumberCutAtThe255thCharacterIsNoNumber) {
 }
 
 TEST(ReadPointLine, AtEndOfDataConsumesNothing) {
-  for (const char* text : {"", "1 2 3\r\n", "1 2 3\r\n\x1a" "4 5 6\r\n", "1 2 3\x1a\r\n"}) {
+  for (const char* text : {"", "1 2 3\r\n",
+                           "1 2 3\r\n\x1a"
+                           "4 5 6\r\n",
+                           "1 2 3\x1a\r\n"}) {
     InputFile input = inputFromText("points.txt", text);
     Vector point;
     std::string lineText;
@@ -128,7 +135,8 @@ TEST(ReadPointLine, AtEndOfDataConsumesNothing) {
 TEST(NextToken, SplitsAtBlanksCommasAndTabs) {
   std::string_view text = ",, a\t,b,, c\v ,\t";
   EXPECT_EQ(nextToken(text), "a");
-  EXPECT_EQ(text, "\t,b,, c\v ,\t");  // the separator that ended the token is left for the next call
+  EXPECT_EQ(text,
+            "\t,b,, c\v ,\t");  // the separator that ended the token is left for the next call
   EXPECT_EQ(nextToken(text), "b");
   EXPECT_EQ(nextToken(text), "c\v");  // other control bytes belong to the token
   EXPECT_EQ(text, " ,\t");

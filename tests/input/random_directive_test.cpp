@@ -27,6 +27,7 @@ struct Readable {
 };
 
 TEST(ReadRandomDirective, ReadsFieldsWhereverTheyStand) {
+  // clang-format off
   const Readable cases[] = {
       {"usual four lines",
        "5 7 1.5\r\n-1 -2 -3\r\n4 5 6\r\nnext\r\n",
@@ -74,6 +75,7 @@ TEST(ReadRandomDirective, ReadsFieldsWhereverTheyStand) {
        {1, 1, 2, {0, 0, -1}, {0, 0, 0}},
        ""},
   };
+  // clang-format on
   for (const Readable& c : cases) {
     SCOPED_TRACE(c.what);
     InputFile input = inputFromText("in", c.text);
@@ -100,6 +102,7 @@ struct Unusable {
 
 // Each of these is refused only after the whole directive has been read.
 TEST(ReadRandomDirective, RefusesWhatItCannotUse) {
+  // clang-format off
   const Unusable cases[] = {
       {"commas stay in the fields", "5, 7, 1.0\r\n0 0 0\r\n1 1 1\r\n"},
       {"count 0", "0 7 1\r\n0 0 0\r\n1 1 1\r\n"},
@@ -128,6 +131,7 @@ TEST(ReadRandomDirective, RefusesWhatItCannotUse) {
       {"cut off before the last field", "5 7 1.5\r\n-1 -2 -3\r\n4 5 \r\n", ""},
       {"a Ctrl-Z inside a corner", "5 7 1.5\r\n-1 -2\x1a-3\r\n4 5 6\r\n", ""},
   };
+  // clang-format on
   for (const Unusable& c : cases) {
     SCOPED_TRACE(c.what);
     InputFile input = inputFromText("in", c.text + c.rest);
@@ -149,7 +153,8 @@ TEST(RandomFields, AFieldTheDataEndsBeforeIsNotRead) {
 
 // A field too long is consumed whole, so the next field is read where it stands.
 TEST(RandomFields, AFieldTooLongIsConsumedWhole) {
-  InputFile input = inputFromText("in", std::string(40, '1') + " 7 " + std::string(70, '2') + " 1.5");
+  InputFile input =
+      inputFromText("in", std::string(40, '1') + " 7 " + std::string(70, '2') + " 1.5");
   std::int32_t integer = 5;
   long double real = 5;
   EXPECT_FALSE(readIntegerField(input, integer));

@@ -12,10 +12,10 @@
 
 #include "base/run_options.h"
 #include "base/text_sink.h"
+#include "base/write_number.h"
 #include "geometry/arc_segment.h"
 #include "input/input_file.h"
 #include "path/first_segment.h"
-#include "base/write_number.h"
 #include "path/path_loop.h"
 #include "path/path_state.h"
 #include "path/scene_reader.h"
@@ -95,6 +95,7 @@ ArcSegment handSegment(const HandArc& h) {
 TEST(ArcBox, HandMadeArcsAreBoxedByTheirExtremesWidenedByTheMargin) {
   const long double d = 0.01L;  // how far an extreme lies past an end
   const long double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
+  // clang-format off
   const HandArc cases[] = {
       {"a quarter in the x-y plane, rising", {0, 0, 0}, 1, 0, 0, kPi / 2, 1, {0, 0, 0}, {1, 1, 0}},
       {"a quarter in the x-y plane, falling", {0, 0, 0}, 1, 0, 0, -kPi / 2, -1, {0, -1, 0},
@@ -118,6 +119,7 @@ TEST(ArcBox, HandMadeArcsAreBoxedByTheirExtremesWidenedByTheMargin) {
       {"a major arc whose gap holds no extreme", {0, 0, 0}, 1, 0, kPi / 4 + d, kPi / 4 - d, 1,
        {-1, -1, 0}, {1, 1, 0}},
   };
+  // clang-format on
   for (const HandArc& h : cases) {
     SCOPED_TRACE(h.what);
     const Vector start = handPoint(h, h.from), end = handPoint(h, h.to);
@@ -251,8 +253,10 @@ std::vector<Stretch> keptStretches(const TorusArc& arc, const PlacedCircle& c) {
     }
     Stretch s = stretch(i);
     if (i < first) s = {s.from + 2 * kPi, s.to + 2 * kPi};  // past the turn, kept increasing
-    if (joining) kept.back().to = s.to;
-    else kept.push_back(s);
+    if (joining)
+      kept.back().to = s.to;
+    else
+      kept.push_back(s);
     joining = true;
   }
   return kept;
@@ -386,7 +390,8 @@ void checkArcBox(const TorusArc& arc, long double r, Coverage& seen) {
   const long double aslant = std::max(tilt(s.from, arc.startNormal), tilt(s.to, arc.endNormal));
   const long double margin =
       arcBoxMargin(pointSize, circleSize, boxSize) + r * std::max(0.0L, aslant - 0.001L);
-  const long double unit = boxSize < 1e11L ? 1e-6L : std::pow(10.0L, std::floor(std::log10(boxSize)) - 17);
+  const long double unit =
+      boxSize < 1e11L ? 1e-6L : std::pow(10.0L, std::floor(std::log10(boxSize)) - 17);
   for (int k = 0; k < 3; ++k) {
     const long double below = e.low[k] - component(lo, k);
     const long double above = component(hi, k) - e.high[k];
@@ -459,8 +464,8 @@ struct PathFamily {
   Vec3 origin;
   long double leastTurn, mostTurn, twist;
   RunForm form;
-  bool majorArcs;                 // some arcs must be major ones
-  long double radiusPerChord;     // some arc's radius must be at least this many chords
+  bool majorArcs;              // some arcs must be major ones
+  long double radiusPerChord;  // some arc's radius must be at least this many chords
 };
 
 std::string familyInput(const PathFamily& f, unsigned seed) {
@@ -532,6 +537,7 @@ TEST(ArcBox, KeptTubeLiesInItsBoxWidenedByItsMargin) {
   const long double threeQuarters = 3 * kPi / 2, q = kPi / 2;
   const Vec3 o{};
   checkFamilies(
+      // clang-format off
       {
           {"curved random walks", true, 2, o, 0, 0, 0, {false, false, "0.05"}, true, 0},
           {"curved random walks, -t -c", true, 2, o, 0, 0, 0, {true, true, "0.05"}, true, 0},
@@ -559,6 +565,7 @@ TEST(ArcBox, KeptTubeLiesInItsBoxWidenedByItsMargin) {
           {"huge and nearly straight", false, 1e5L, o, 2e-6L, 1e-4L, 0.3L, {false, true, "0.05"},
            false, 1e5L},
       },
+      // clang-format on
       3);
 }
 
@@ -573,11 +580,13 @@ TEST(ArcBox, KeptTubeLiesInItsBoxFarFromTheOrigin) {
     const char* input;
   };
   const Case cases[] = {
-      {"a curve through three points some 10^6 from the origin", {false, false, "0.05"},
+      {"a curve through three points some 10^6 from the origin",
+       {false, false, "0.05"},
        "1000000.000000 -1500000.000000 1000000.000000\r\n"
        "999998.951859 -1499999.823083 999999.479821\r\n"
        "999999.367539 -1499999.320202 999997.741936\r\n"},
-      {"a tiny arc from a tangent some 10^4 from the origin", {true, false, "0.0002"},
+      {"a tiny arc from a tangent some 10^4 from the origin",
+       {true, false, "0.0002"},
        "12345.678244 -23456.789584 9876.543701\r\n"
        "12345.678901 -23456.789012 9876.543210\r\n"
        "12345.679415 -23456.788882 9876.542699\r\n"},
@@ -588,6 +597,7 @@ TEST(ArcBox, KeptTubeLiesInItsBoxFarFromTheOrigin) {
     checkTightScene(c.form, c.input, seen);
   }
   checkFamilies(
+      // clang-format off
       {
           {"curved random walks some 10^6 from the origin", true, 2, {1e6L, -1.5e6L, 1e6L}, 0,
            0, 0, {false, false, "0.05"}, true, 0},
@@ -597,6 +607,7 @@ TEST(ArcBox, KeptTubeLiesInItsBoxFarFromTheOrigin) {
           {"tiny coils far from the origin, -t", false, 1e-3L, kFar, 0.6L, 0.9L, 0.05L,
            {true, false, "0.0002"}, false, 0},
       },
+      // clang-format on
       3);
 }
 

@@ -114,9 +114,9 @@ void checkArc(const TorusArc& arc, long double minorRadius, Vec3 from, Vec3 to,
 // nothing where the point is the one the tube stands at.
 enum class Ends { Nothing, Arc, Straight, Fitted };
 struct PlannedPoint {
-  Vec3 at;                     // as the input file gives it
-  Ends ends = Ends::Nothing;   // the piece that ends here
-  bool turnsBack = false;      // that piece leaves against the way the tube arrived
+  Vec3 at;                    // as the input file gives it
+  Ends ends = Ends::Nothing;  // the piece that ends here
+  bool turnsBack = false;     // that piece leaves against the way the tube arrived
   // Not empty: in place of a point line, the lines of a random-path
   // directive asking for `randomPoints` points, which the console echoes.
   std::string directive = {};
@@ -167,9 +167,13 @@ PathRun runPath(const PlannedPath& plan, bool tangentCylinders) {
   runFirstSegment(path, options, file, console, scene);
   runPathLoop(path, options, file, console, scene);
   completeScene(path, options, scene);
-  return {std::string(sinkText(scene)), std::string(sinkText(console)), path.leftLoopStart,
-          fromVector(path.currentPoint), fromVector(normalize(scale(path.startTangent, -1))),
-          fromVector(path.loopStart), fromVector(path.loopLeaving)};
+  return {std::string(sinkText(scene)),
+          std::string(sinkText(console)),
+          path.leftLoopStart,
+          fromVector(path.currentPoint),
+          fromVector(normalize(scale(path.startTangent, -1))),
+          fromVector(path.loopStart),
+          fromVector(path.loopLeaving)};
 }
 
 // A console line that echoes a point: its label (what comes before " x:",
@@ -190,10 +194,10 @@ std::vector<Echo> echoesOf(const std::string& console) {
     const std::size_t x = line.find(" x:"), y = line.find(" y:"), z = line.find(" z:");
     if (x == std::string::npos || y == std::string::npos || z == std::string::npos) continue;
     const std::size_t label = line.find_first_not_of('.');
-    echoes.push_back({line.substr(label, x - label),
-                      {std::strtold(line.c_str() + x + 3, nullptr),
-                       std::strtold(line.c_str() + y + 3, nullptr),
-                       std::strtold(line.c_str() + z + 3, nullptr)}});
+    echoes.push_back(
+        {line.substr(label, x - label),
+         {std::strtold(line.c_str() + x + 3, nullptr), std::strtold(line.c_str() + y + 3, nullptr),
+          std::strtold(line.c_str() + z + 3, nullptr)}});
   }
   return echoes;
 }
@@ -288,8 +292,8 @@ PieceEnds endsOf(const TubePiece& piece) {
 // With -c: a cylinder along the tangent at the start (pointing back) and one
 // along the tangent at the end, each of unit direction. `pointSlack`: how far
 // `shownAt` and the piece's end as planned may lie from the program's points.
-void checkTangentCylinders(const TubePiece& piece, const PieceEnds& ends, Vec3 shownAt,
-                           Vec3 end, long double pointSlack, bool tangentCylinders) {
+void checkTangentCylinders(const TubePiece& piece, const PieceEnds& ends, Vec3 shownAt, Vec3 end,
+                           long double pointSlack, bool tangentCylinders) {
   if (!tangentCylinders) {
     EXPECT_TRUE(piece.tangents.empty());
     return;
@@ -305,9 +309,9 @@ void checkTangentCylinders(const TubePiece& piece, const PieceEnds& ends, Vec3 s
   EXPECT_LE(std::abs(length(out.direction) - 1), kPointSlack);
   EXPECT_LE(angleBetween(in.direction, -ends.leaving),
             directionSlack(in.direction, 1) + directionSlack(ends.leaving, ends.leavingRoundings));
-  EXPECT_LE(angleBetween(out.direction, ends.arriving),
-            directionSlack(out.direction, 1) +
-                directionSlack(ends.arriving, ends.arrivingRoundings));
+  EXPECT_LE(
+      angleBetween(out.direction, ends.arriving),
+      directionSlack(out.direction, 1) + directionSlack(ends.arriving, ends.arrivingRoundings));
 }
 
 // Walks the tube's points and its pieces together: each point that draws
@@ -440,7 +444,9 @@ PlannedPath repeatingStart(PlannedPath plan, Repeat repeat) {
   const PlannedPoint again{pathStart(plan), Ends::Arc};
   auto& points = plan.points;
   if (repeat == Repeat::OnTheWay) {
-    points.insert(points.begin() + static_cast<std::ptrdiff_t>(std::max<std::size_t>(3, points.size() / 2)), again);
+    points.insert(
+        points.begin() + static_cast<std::ptrdiff_t>(std::max<std::size_t>(3, points.size() / 2)),
+        again);
   } else if (repeat != Repeat::None) {
     points.push_back(again);
     if (repeat == Repeat::LastTwo) points.push_back(again);
@@ -514,8 +520,8 @@ std::vector<Vec3> trefoil(int count) {
   std::vector<Vec3> points;
   for (int i = 0; i < count; ++i) {
     const long double t = 2 * kPi * i / count;
-    points.push_back({std::sin(t) + 2 * std::sin(2 * t), std::cos(t) - 2 * std::cos(2 * t),
-                      -std::sin(3 * t)});
+    points.push_back(
+        {std::sin(t) + 2 * std::sin(2 * t), std::cos(t) - 2 * std::cos(2 * t), -std::sin(3 * t)});
   }
   return points;
 }
@@ -630,8 +636,7 @@ Vec3 pick(Planner& p, const std::vector<Vec3>& from) {
 Vec3 anyDirection(Planner& p) {
   static const int kSquared[] = {1, 2, 3, 5, 9};
   std::vector<Vec3> all;
-  for (Vec3 d : directionsOfSquaredLength(kSquared[whole(p, 0, 4)]))
-    all.push_back(d);
+  for (Vec3 d : directionsOfSquaredLength(kSquared[whole(p, 0, 4)])) all.push_back(d);
   return pick(p, all);
 }
 
@@ -640,8 +645,7 @@ Vec3 anyDirection(Planner& p) {
 void turn(Planner& p) {
   std::vector<Vec3> others;
   for (Vec3 w : directionsOfSquaredLength(static_cast<int>(dot(p.heading, p.heading))))
-    if (length(w - p.heading) != 0 && length(w + p.heading) != 0)
-      others.push_back(w);
+    if (length(w - p.heading) != 0 && length(w + p.heading) != 0) others.push_back(w);
   const Vec3 w = pick(p, others);
   add(p, p.at + static_cast<long double>(whole(p, 1, 2)) * (p.heading + w), Ends::Arc);
   p.heading = w;
@@ -727,8 +731,10 @@ PlannedPath mixedPath(unsigned seed, int count) {
   start(p, seed % 9);
   while (static_cast<int>(p.plan.points.size()) < count) {
     if (!p.exact) {
-      if (chance(p, 0.1)) add(p, p.at, Ends::Nothing);
-      else wander(p);
+      if (chance(p, 0.1))
+        add(p, p.at, Ends::Nothing);
+      else
+        wander(p);
       continue;
     }
     const double r = std::uniform_real_distribution<double>(0, 1)(p.random);
@@ -837,6 +843,7 @@ TEST(PathGeometry, InputsThatOnceBrokeTheTube) {
     bool tangentStart;
     std::vector<PlannedPoint> points;
   };
+  // clang-format off
   const Case cases[] = {
       {"straight on along z, away from the z axis: a torus that misses its end", true,
        {{{3, 12, 0}, N}, {{3, 12, 1}, N}, {{3, 12, 3}, S}}},
@@ -852,6 +859,7 @@ TEST(PathGeometry, InputsThatOnceBrokeTheTube) {
       {"a start whose last two points are one: a torus that misses them", false,
        {{{-1, 4, 4}, N}, {{5, 10, 7}, S}, {{5, 10, 7}, N}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     checkTube({c.points, c.tangentStart}, false);
@@ -931,9 +939,8 @@ TEST(PathGeometry, ClosedPathsWithStraightRunsReturnToTheirStartSmoothly) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     checkTube(closed(mixedPath(seed, 80)), seed % 2 == 0);
   }
-  forEachSquare([](const PlannedPath& plan, unsigned seed) {
-    checkTube(closed(plan), seed % 2 == 1);
-  });
+  forEachSquare(
+      [](const PlannedPath& plan, unsigned seed) { checkTube(closed(plan), seed % 2 == 1); });
 }
 
 // Closed loops (-l) by hand, one for each way a loop closes: by two arcs;
@@ -950,6 +957,7 @@ TEST(PathGeometry, LoopsThatCloseEachWay) {
     int closingPoints;
     std::vector<PlannedPoint> points;
   };
+  // clang-format off
   const Case cases[] = {
       {"two arcs", false, 2, {{{0, 0, 0}, N}, {{2, 0, 0}, N}, {{2, 2, 0}, A}, {{0, 2, 1}, A}}},
       {"the last point repeats the first", false, 2,
@@ -975,6 +983,7 @@ TEST(PathGeometry, LoopsThatCloseEachWay) {
       {"heading along z with the start behind on the line, under -t", true, 4,
        {{{0, 0, -1}, N}, {{0, 0, 0}, N}, {{0, 0, 3}, S}, {{0, 0, 5}, S}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PlannedPath plan{c.points, c.tangentStart, true, c.closingPoints};
@@ -1014,13 +1023,27 @@ TEST(PathGeometry, LoopsThatOnceDidNotClose) {
       // circle here, arrives at the start heading -z, against the way the
       // tube left it, and the second has nothing to draw.
       {"a square's last side ending a corner short of the start, the junction at the start",
-       {{{3, 2, 4}, N}, {{3, 2, 5}, S}, {{3, 2, 6}, S}, {{3, 2, 7}, S}, {{4, 2, 8}, A},
-        {{5, 2, 8}, S}, {{6, 2, 7}, A}, {{6, 2, 6}, S}, {{5, 2, 5}, A}, {{4, 2, 5}, S}}},
+       {{{3, 2, 4}, N},
+        {{3, 2, 5}, S},
+        {{3, 2, 6}, S},
+        {{3, 2, 7}, S},
+        {{4, 2, 8}, A},
+        {{5, 2, 8}, S},
+        {{6, 2, 7}, A},
+        {{6, 2, 6}, S},
+        {{5, 2, 5}, A},
+        {{4, 2, 5}, S}}},
       // And where P1 = P0 - k (t0 - t1), the junction is where the path
       // ends: the second arc leaves it along t0 and arrives heading -y.
       {"a square's last side ending past the start, the junction at its end",
-       {{{1, 1, 0}, N}, {{1, 2, 0}, S}, {{1, 3, 0}, S}, {{0, 4, 0}, A}, {{-1, 3, 0}, A},
-        {{-1, 1, 0}, S}, {{0, 0, 0}, A}, {{2, 0, 0}, S}}},
+       {{{1, 1, 0}, N},
+        {{1, 2, 0}, S},
+        {{1, 3, 0}, S},
+        {{0, 4, 0}, A},
+        {{-1, 3, 0}, A},
+        {{-1, 1, 0}, S},
+        {{0, 0, 0}, A},
+        {{2, 0, 0}, S}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

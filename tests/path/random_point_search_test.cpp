@@ -8,9 +8,9 @@
 #include <cstring>
 #include <random>
 
+#include "path/plain_random_search.h"
 #include "path/random_generator.h"
 #include "path/random_point.h"
-#include "path/plain_random_search.h"
 
 namespace arcweave {
 
@@ -39,9 +39,10 @@ TEST(RandomPointSearch, AgreesWithThePlainLoopOnSeededBoxes) {
   for (int trial = 0; trial < 600; ++trial) {
     const long double scale = std::ldexp(1.0L, static_cast<int>(random() % 40) - 20);
     Vector c1{unit(random) * scale, unit(random) * scale, unit(random) * scale};
-    Vector c2{c1.x + unit(random) * scale, c1.y + unit(random) * scale, c1.z + unit(random) * scale};
+    Vector c2{c1.x + unit(random) * scale, c1.y + unit(random) * scale,
+              c1.z + unit(random) * scale};
     if (trial % 7 == 0) std::swap(c1.y, c2.y);  // reversed on one axis
-    if (trial % 11 == 0) c2.z = c1.z;            // flat on one axis
+    if (trial % 11 == 0) c2.z = c1.z;           // flat on one axis
     const Vector q{c1.x + (c2.x - c1.x) * unit(random), c1.y + (c2.y - c1.y) * unit(random),
                    c1.z + (c2.z - c1.z) * unit(random)};
     // From a limit that is nearly never met to one met at once.
@@ -75,8 +76,7 @@ TEST(RandomPointSearch, LimitMetExactlyOnTheEdge) {
         EXPECT_TRUE(sameSearch(seed, c1, c2, q, limit)) << "candidate " << k;
         q = target;
         q.z += limit;
-        EXPECT_TRUE(sameSearch(seed, c1, c2, q, std::nextafter(limit, 0.0L)))
-            << "candidate " << k;
+        EXPECT_TRUE(sameSearch(seed, c1, c2, q, std::nextafter(limit, 0.0L))) << "candidate " << k;
       }
     }
   }

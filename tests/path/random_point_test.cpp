@@ -51,6 +51,7 @@ struct OutsideCase {
 // Only the first draw is taken, and nothing more is drawn, whenever the
 // reference is not strictly inside the box widened by the limit.
 TEST(RandomPointNear, ReferenceOutsideTheWidenedBoxTakesTheFirstDraw) {
+  // clang-format off
   const OutsideCase cases[] = {
       {"below on x", {-2.5L, 0.5L, 20}, 0.5L},  // exactly on the widened face
       {"above on y", {2, 1.5L, 20}, 0.5L},      // exactly on the widened face
@@ -59,11 +60,11 @@ TEST(RandomPointNear, ReferenceOutsideTheWidenedBoxTakesTheFirstDraw) {
       {"zero limit on a face", {-2, 0.5L, 20}, 0},
       {"negative limit shrinks the box", {2, 0.5L, 20}, -1},
   };
+  // clang-format on
   for (const OutsideCase& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<long double> draws = drawsFromSeed(6);
-    expectSame(randomPointNear(kLow, kHigh, c.reference, c.limit),
-               candidate(0, kLow, kHigh));
+    expectSame(randomPointNear(kLow, kHigh, c.reference, c.limit), candidate(0, kLow, kHigh));
     EXPECT_EQ(randomUnit(), draws[3]);
   }
 }
@@ -94,8 +95,7 @@ TEST(RandomPointNear, TakesTheFirstCandidateWithinTheLimit) {
 TEST(RandomPointNear, UnmetLimitEndsWithAnUntestedDraw) {
   const std::vector<long double> draws = drawsFromSeed(3 * 10002 + 1);
   // 1 + 10000 rejected candidates, then the one returned.
-  expectSame(randomPointNear(kLow, kHigh, {2, 0.5L, 20}, 1e-30L),
-             candidate(10001, kLow, kHigh));
+  expectSame(randomPointNear(kLow, kHigh, {2, 0.5L, 20}, 1e-30L), candidate(10001, kLow, kHigh));
   EXPECT_EQ(randomUnit(), draws[3 * 10002]);
 }
 

@@ -126,12 +126,14 @@ void readClipShape(Cursor& c, TorusArc& arc) {
     arc.hasWorldBox = true;
     arc.boxLow = top[0].low;
     arc.boxHigh = top[0].high;
-    if (top.size() == 2) planes = &top[1];
-    else first = 1;
+    if (top.size() == 2)
+      planes = &top[1];
+    else
+      first = 1;
   }
   const std::vector<ClipNode>& m = planes->members;
-  const bool combined = planes->kind == ClipNode::Kind::Intersection ||
-                        planes->kind == ClipNode::Kind::Union;
+  const bool combined =
+      planes->kind == ClipNode::Kind::Intersection || planes->kind == ClipNode::Kind::Union;
   if (!combined || m.size() != first + 2 || m[first].kind != ClipNode::Kind::Plane ||
       m[first + 1].kind != ClipNode::Kind::Plane)
     fail(c, "a clip of two planes");
@@ -203,8 +205,10 @@ TangentCylinder tangentCylinder(Cursor& c) {
   expect(c, ")");
   expect(c, "Tangent_Radius");
   expect(c, "texture{");
-  if (take(c, "Tangent_Texture_Out")) t.outgoing = true;
-  else expect(c, "Tangent_Texture_In");
+  if (take(c, "Tangent_Texture_Out"))
+    t.outgoing = true;
+  else
+    expect(c, "Tangent_Texture_In");
   expect(c, "}");
   expect(c, "}");
   expect(c, "}");
@@ -236,9 +240,12 @@ Vec3 rotated(Vec3 v, char axis, long double degrees) {
   const long double a = degrees * kPi / 180, cs = std::cos(a), sn = std::sin(a);
   // POV-Ray's turns, each the right-handed one about its axis.
   switch (axis) {
-    case 'x': return {v.x, v.y * cs - v.z * sn, v.y * sn + v.z * cs};
-    case 'y': return {v.x * cs + v.z * sn, v.y, -v.x * sn + v.z * cs};
-    default: return {v.x * cs - v.y * sn, v.x * sn + v.y * cs, v.z};
+    case 'x':
+      return {v.x, v.y * cs - v.z * sn, v.y * sn + v.z * cs};
+    case 'y':
+      return {v.x * cs + v.z * sn, v.y, -v.x * sn + v.z * cs};
+    default:
+      return {v.x * cs - v.y * sn, v.x * sn + v.y * cs, v.z};
   }
 }
 

@@ -56,8 +56,8 @@ struct ClipNode {
 
 struct TorusArc {
   long double majorRadius = 0;
-  bool sturm = false;            // the torus line asks for the Sturm solver
-  bool torusFrameBox = false;    // a bounded_by box in the torus's own frame
+  bool sturm = false;          // the torus line asks for the Sturm solver
+  bool torusFrameBox = false;  // a bounded_by box in the torus's own frame
   std::vector<Placement> placements;
   ClipNode clip;
   // Read off `clip`: the two planes in file order (the start's, then the

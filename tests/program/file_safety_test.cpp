@@ -126,11 +126,17 @@ TEST(FileSafety, PointsOnStandardInputWithoutATerminal) {
     std::string scene;
   };
   const Case cases[] = {
-      {{"-", "path.inc"}, 1, kQuestion,
+      {{"-", "path.inc"},
+       1,
+       kQuestion,
        "arcweave: path.inc left unchanged, no answer to the overwrite question: cannot read the "
-       "keyboard: " + std::string(std::strerror(ENXIO)) + "\n",
+       "keyboard: " +
+           std::string(std::strerror(ENXIO)) + "\n",
        kOldScene},
-      {{"-f", "-", "path.inc"}, 0, goldenFile("path_four_points", "console"), "",
+      {{"-f", "-", "path.inc"},
+       0,
+       goldenFile("path_four_points", "console"),
+       "",
        goldenFile("path_four_points", "expect/path.inc")},
   };
   for (const Case& c : cases) {

@@ -42,7 +42,8 @@ inline void writeAll(const fs::path& path, const std::string& bytes) {
 // A file of the golden case whose output a hostile input must reproduce, as
 // the golden runner reads it (shared files and the usage text put in).
 inline std::string goldenFile(const std::string& caseName, const std::string& file) {
-  return golden::caseFile(fs::path(ARCWEAVE_SOURCE_DIR) / "tests/e2e/cases" / caseName, file).value_or("");
+  return golden::caseFile(fs::path(ARCWEAVE_SOURCE_DIR) / "tests/e2e/cases" / caseName, file)
+      .value_or("");
 }
 
 struct Child {
@@ -107,7 +108,8 @@ inline Child startProgram(const fs::path& folder, const std::vector<std::string>
 
 // Reads the console until `wanted` has appeared in it (any text: until it
 // ends); false if it ended first.
-inline bool readConsoleUntil(const Child& child, std::string& console, const std::string& wanted = "") {
+inline bool readConsoleUntil(const Child& child, std::string& console,
+                             const std::string& wanted = "") {
   char bytes[65536];
   while (wanted.empty() || console.find(wanted) == std::string::npos) {
     const ssize_t got = ::read(child.console, bytes, sizeof bytes);
@@ -118,7 +120,7 @@ inline bool readConsoleUntil(const Child& child, std::string& console, const std
 }
 
 struct Ended {
-  int status = -1;         // exit status, or 128 + signal
+  int status = -1;          // exit status, or 128 + signal
   long peakResidentKb = 0;  // the child's peak resident set size
 };
 

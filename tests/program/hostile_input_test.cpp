@@ -25,7 +25,8 @@ namespace {
 
 using namespace hostile;
 
-const std::string kClosing = "\r\nPatch file written successfully.\r\nThanks for using ARCWEAVE!\r\n";
+const std::string kClosing =
+    "\r\nPatch file written successfully.\r\nThanks for using ARCWEAVE!\r\n";
 
 // The three-point golden run's console as a bad line after its first arc
 // leaves it: the farewell gone. The scene file is not made at all.
@@ -91,12 +92,12 @@ std::string pointsAmongMillionsOfBlankLines() {
 
 INSTANTIATE_TEST_SUITE_P(
     BigInput, HostileFileRun,
-    ::testing::Values(HostileFile{"TenMegabyteLines", tenMegabyteLines, "path_four_points"},
-                      HostileFile{"TenMegabyteBadLine", tenMegabyteBadLine, nullptr,
-                                  "path.txt:4: not a point line: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-                                  "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"},
-                      HostileFile{"MillionBlankLines", pointsAmongMillionsOfBlankLines,
-                                  "path_four_points"}),
+    ::testing::Values(
+        HostileFile{"TenMegabyteLines", tenMegabyteLines, "path_four_points"},
+        HostileFile{"TenMegabyteBadLine", tenMegabyteBadLine, nullptr,
+                    "path.txt:4: not a point line: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"},
+        HostileFile{"MillionBlankLines", pointsAmongMillionsOfBlankLines, "path_four_points"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The input is open before the question is asked, so deleting it while the
@@ -142,7 +143,8 @@ TEST(HostileFiles, ClosedStandardStreamsKeepTheConsoleOutOfTheSceneFile) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(readAll(folder / "stderr"), "arcweave: cannot write standard output: Bad file descriptor\n");
+  EXPECT_EQ(readAll(folder / "stderr"),
+            "arcweave: cannot write standard output: Bad file descriptor\n");
   const std::string scene = readAll(folder / "path.inc");
   EXPECT_EQ(scene.find("Joining points:"), std::string::npos);
   EXPECT_EQ(scene.find("Control point"), std::string::npos);
@@ -156,7 +158,8 @@ long long inputPosition(pid_t pid, const std::string& name) {
   for (const auto& entry : fs::directory_iterator(fds, error)) {
     const fs::path target = fs::read_symlink(entry.path(), error);
     if (error || target.filename() != name) continue;
-    std::ifstream info(fs::path("/proc") / std::to_string(pid) / "fdinfo" / entry.path().filename());
+    std::ifstream info(fs::path("/proc") / std::to_string(pid) / "fdinfo" /
+                       entry.path().filename());
     std::string key;
     long long position = -1;
     if (info >> key >> position && key == "pos:") return position;
@@ -169,8 +172,8 @@ std::string helixLines(int count) {
   std::string lines;
   char line[96];
   for (int i = 0; i < count; ++i) {
-    std::snprintf(line, sizeof line, "%.6f %.6f %.6f\r\n", 5 * std::cos(0.3 * i), 5 * std::sin(0.3 * i),
-                  0.01 * i);
+    std::snprintf(line, sizeof line, "%.6f %.6f %.6f\r\n", 5 * std::cos(0.3 * i),
+                  5 * std::sin(0.3 * i), 0.01 * i);
     lines += line;
   }
   return lines;
@@ -183,14 +186,16 @@ std::string helixLines(int count) {
 // before the cut is handled as those lines alone would be, then the run stops
 // as a failed read does: the report, status 1, no farewell.
 TEST(HostileFiles, InputThatShrinksWhileItIsReadStopsTheRun) {
-  if (!fs::exists("/proc/self/fdinfo")) GTEST_SKIP() << "no /proc to see how far the input was read";
+  if (!fs::exists("/proc/self/fdinfo"))
+    GTEST_SKIP() << "no /proc to see how far the input was read";
   // The directive's box is out of reach and its radius 0: fifty quick tries,
   // and the first dot flushes the console.
-  const std::string input = "1 0 0\r\n0 1 0\r\n-1 0 0\r\nR\r\n1 5 0\r\n100 100 100\r\n101 102 103\r\n" +
-                            helixLines(8000);
+  const std::string input =
+      "1 0 0\r\n0 1 0\r\n-1 0 0\r\nR\r\n1 5 0\r\n100 100 100\r\n101 102 103\r\n" + helixLines(8000);
   ASSERT_GT(input.size(), 150000u);
   const std::size_t cut = 100010;
-  ASSERT_TRUE(std::isdigit(input[cut - 1]) && std::isdigit(input[cut])) << "the cut falls inside a number";
+  ASSERT_TRUE(std::isdigit(input[cut - 1]) && std::isdigit(input[cut]))
+      << "the cut falls inside a number";
   const fs::path folder = freshFolder();
   writeAll(folder / "path.txt", input);
 
@@ -230,7 +235,8 @@ TEST(HostileFiles, InputThatShrinksWhileItIsReadStopsTheRun) {
 
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(readAll(folder / "stderr"), "arcweave: cannot read path.txt: the file shrank while it was read\n");
+  EXPECT_EQ(readAll(folder / "stderr"),
+            "arcweave: cannot read path.txt: the file shrank while it was read\n");
   ASSERT_EQ(out.substr(0, held), std::string(held, '#'));
   out.erase(0, held);
 

@@ -32,7 +32,8 @@ constexpr long kPeakResidentLimitKb = 8 * 1024;
 // A long helix, so that every arc is an ordinary one.
 std::string pointLine(long i, const char* label = nullptr) {
   const long double t = 0.3L * static_cast<long double>(i);
-  const long double x = 10 * std::cos(t), y = 10 * std::sin(t), z = 0.05L * static_cast<long double>(i);
+  const long double x = 10 * std::cos(t), y = 10 * std::sin(t),
+                    z = 0.05L * static_cast<long double>(i);
   char text[160];
   if (label)
     std::snprintf(text, sizeof text, "%s x:%12.6Lf y:%12.6Lf z:%12.6Lf\r\n", label, x, y, z);

@@ -90,8 +90,7 @@ TEST(PovrayParse, WrittenSceneRendersWithoutComplaint) {
   std::ofstream(dir + "/arcs.inc", std::ios::binary) << includeFile();
   std::ofstream(dir + "/scene.pov", std::ios::binary) << kScene;
 
-  const std::string command = "cd '" + dir +
-                              "' && HOME='" + dir +
+  const std::string command = "cd '" + dir + "' && HOME='" + dir +
                               "' povray +Iscene.pov +Oout.png +W64 +H48 -D +A0.1 >log.txt 2>&1";
   const int status = std::system(command.c_str());
   std::stringstream log;

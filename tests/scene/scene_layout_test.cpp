@@ -67,10 +67,9 @@ TEST(SceneHeader, BoxLinesAreSeventyFourWide) {
 }
 
 TEST(SceneHeader, EveryOptionCombination) {
-  const std::string opening = kBox + lines({"",
-                                            "#declare Minor_Radius=0.05;",
-                                            "#declare Torus_Patch_Texture=texture{pigment{Green}}",
-                                            ""});
+  const std::string opening =
+      kBox + lines({"", "#declare Minor_Radius=0.05;",
+                    "#declare Torus_Patch_Texture=texture{pigment{Green}}", ""});
   const std::string union_ = lines({"#declare Torus_Patch =", "  union{"});
   EXPECT_EQ(header(withOptions(false, false)), opening + union_);
   EXPECT_EQ(header(withOptions(true, false)), opening + kPointDeclarations + union_);
@@ -80,12 +79,9 @@ TEST(SceneHeader, EveryOptionCombination) {
 }
 
 TEST(SceneHeader, PatchNameNamesTheTextureAndTheUnion) {
-  const std::string expected = kBox + lines({"",
-                                             "#declare Minor_Radius=0.05;",
-                                             "#declare Tube_Texture=texture{pigment{Green}}",
-                                             "",
-                                             "#declare Tube =",
-                                             "  union{"});
+  const std::string expected = kBox + lines({"", "#declare Minor_Radius=0.05;",
+                                             "#declare Tube_Texture=texture{pigment{Green}}", "",
+                                             "#declare Tube =", "  union{"});
   EXPECT_EQ(header(withOptions(false, false, "Tube")), expected);
 }
 

@@ -49,6 +49,7 @@ TEST(TangentCylinders, OnlyTheDirectionOfATangentShows) {
     const char* startDirection;
     const char* endDirection;
   };
+  // clang-format off
   const Case cases[] = {
       {{0, -0.001L, 0}, {0, 0, 1e10L}, "    0.000000,   -1.000000,    0.000000",
        "    0.000000,    0.000000,    1.000000"},
@@ -57,6 +58,7 @@ TEST(TangentCylinders, OnlyTheDirectionOfATangentShows) {
       {{0, 0, 0}, {-2, -2, 1}, "    0.000000,    0.000000,    0.000000",
        "   -0.666667,   -0.666667,    0.333333"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const std::string text = cylinders(c.startTangent, c.endTangent);
     const std::size_t first = text.find(directionLine(c.startDirection));

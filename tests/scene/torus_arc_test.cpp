@@ -149,7 +149,8 @@ TEST(TorusArc, TheSturmSolverIsAskedForInTheTorusLineOnly) {
   writeTorusArc(sink, kStart, kEnd, exampleArc(), TorusArcForm{"Torus_Patch", /*sturm=*/true});
   std::vector<std::string> text = splitLines(std::string(sinkText(sink)));
   EXPECT_EQ(lineStarting(text, "      torus{"), "      torus{     1.500000, Minor_Radius sturm}");
-  std::replace(text.begin(), text.end(), std::string("      torus{     1.500000, Minor_Radius sturm}"),
+  std::replace(text.begin(), text.end(),
+               std::string("      torus{     1.500000, Minor_Radius sturm}"),
                std::string("      torus{     1.500000, Minor_Radius}"));
   EXPECT_EQ(text, torusLines(exampleArc()));
 }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "startup/command_line.h"
-#include "startup/usage_text.h"
 #include "base/run_stop.h"
 #include "base/text_sink.h"
+#include "startup/command_line.h"
+#include "startup/usage_text.h"
 
 namespace arcweave {
 
@@ -45,6 +45,7 @@ struct Accepted {
 };
 
 TEST(CommandLine, AcceptedCommandLinesSetTheirOptions) {
+  // clang-format off
   const Accepted cases[] = {
       {{"in.txt", "out.inc"}, false, false, false, "Torus_Patch", "in.txt", "out.inc"},
       {{"-T", "in.txt", "out.inc"}, true, false, false, "Torus_Patch", "in.txt", "out.inc"},
@@ -77,6 +78,7 @@ TEST(CommandLine, AcceptedCommandLinesSetTheirOptions) {
       {{"-", "-"}, false, false, false, "Torus_Patch", "-", "-"},
       {{"-t", "-", "out.inc"}, true, false, false, "Torus_Patch", "-", "out.inc"},
   };
+  // clang-format on
   for (const Accepted& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     const Parsed parsed = parse(c.arguments);
@@ -92,6 +94,7 @@ TEST(CommandLine, AcceptedCommandLinesSetTheirOptions) {
 }
 
 TEST(CommandLine, UnacceptableCommandLinesGetTheUsageTextAndStatusTwo) {
+  // clang-format off
   const std::vector<std::string> cases[] = {
       {},
       {"in.txt"},
@@ -117,6 +120,7 @@ TEST(CommandLine, UnacceptableCommandLinesGetTheUsageTextAndStatusTwo) {
       {"-x", "--help"},
       {"-r", "0.2", "in.txt"},
   };
+  // clang-format on
   for (const auto& arguments : cases) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
     const Parsed parsed = parse(arguments);
@@ -127,6 +131,7 @@ TEST(CommandLine, UnacceptableCommandLinesGetTheUsageTextAndStatusTwo) {
 }
 
 TEST(CommandLine, ANameThatIsNoSceneIdentifierIsRefusedAsGiven) {
+  // clang-format off
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"-n", "Torus-Patch", "in.txt", "out.inc"}, "Torus-Patch"},
       {{"-n", "9Foo", "in.txt", "out.inc"}, "9Foo"},
@@ -153,6 +158,7 @@ TEST(CommandLine, ANameThatIsNoSceneIdentifierIsRefusedAsGiven) {
       {{"-n", "Tangent_Texture_In", "in.txt", "out.inc"}, "Tangent_Texture_In"},
       {{"-n", "Tangent_Texture_Out", "-c", "in.txt", "out.inc"}, "Tangent_Texture_Out"},
   };
+  // clang-format on
   for (const auto& [arguments, shown] : cases) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
     const Parsed parsed = parse(arguments);
@@ -164,12 +170,14 @@ TEST(CommandLine, ANameThatIsNoSceneIdentifierIsRefusedAsGiven) {
 
 TEST(CommandLine, OptionsThatOnlyAnswer) {
   using Request = RunOptions::Request;
+  // clang-format off
   const std::pair<std::vector<std::string>, Request> cases[] = {
       {{"--help"}, Request::ShowHelp},           {{"-h"}, Request::ShowHelp},
       {{"/H"}, Request::ShowHelp},               {{"-help", "in.txt", "out.inc"}, Request::ShowHelp},
       {{"-t", "--help", "x"}, Request::ShowHelp}, {{"--version"}, Request::ShowVersion},
       {{"-p", "--version", "a", "b", "c"}, Request::ShowVersion},
   };
+  // clang-format on
   for (const auto& [arguments, request] : cases) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
     const Parsed parsed = parse(arguments);
@@ -186,8 +194,15 @@ TEST(CommandLine, FlagsForReplacingAndForTheTubeRadius) {
   EXPECT_FALSE(parse({"in.txt", "out.inc"}).options->replaceWithoutAsking);
 
   const std::pair<std::string, long double> radii[] = {
-      {"0.05", 0.05L}, {"0.2", 0.2L}, {"2", 2}, {"2.", 2}, {".5", 0.5L}, {"1e-3", 1e-3L},
-      {"1.5E+2", 150}, {"007", 7},   {std::string(40, '1'), 1111111111111111111111111111111111111111.0L},
+      {"0.05", 0.05L},
+      {"0.2", 0.2L},
+      {"2", 2},
+      {"2.", 2},
+      {".5", 0.5L},
+      {"1e-3", 1e-3L},
+      {"1.5E+2", 150},
+      {"007", 7},
+      {std::string(40, '1'), 1111111111111111111111111111111111111111.0L},
   };
   for (const auto& [text, value] : radii) {
     SCOPED_TRACE(text);
@@ -200,9 +215,9 @@ TEST(CommandLine, FlagsForReplacingAndForTheTubeRadius) {
 
 // POV-Ray must read the radius as typed, as the same positive number.
 TEST(CommandLine, ARadiusThatIsNoPlainPositiveNumberIsRefusedAsGiven) {
-  for (const std::string& text : std::vector<std::string>{"0", "0.000", "-1", "+1", "1e", "1e+", ".", ".e1", "0x10", "1,5",
-                                 " 1", "1 ", "abc", "", "1e400", "1e-400", "inf", "nan",
-                                 std::string(41, '1')}) {
+  for (const std::string& text : std::vector<std::string>{
+           "0", "0.000", "-1", "+1", "1e", "1e+", ".", ".e1", "0x10", "1,5", " 1", "1 ", "abc", "",
+           "1e400", "1e-400", "inf", "nan", std::string(41, '1')}) {
     SCOPED_TRACE(text);
     const Parsed parsed = parse({"-r", text, "in.txt", "out.inc"});
     EXPECT_FALSE(parsed.options.has_value());

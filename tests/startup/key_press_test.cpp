@@ -355,9 +355,12 @@ enum class StopBy { suspendKey, stopSignal, uncatchableStop };
 
 const char* nameOf(StopBy stop) {
   switch (stop) {
-    case StopBy::suspendKey: return "SuspendKey";
-    case StopBy::stopSignal: return "SIGTSTP";
-    default: return "SIGSTOP";
+    case StopBy::suspendKey:
+      return "SuspendKey";
+    case StopBy::stopSignal:
+      return "SIGTSTP";
+    default:
+      return "SIGSTOP";
   }
 }
 
@@ -371,9 +374,15 @@ TEST_P(TerminalStop, GivesTheTerminalBackUntilContinued) {
   start();
   awaitQuestion();
   switch (GetParam()) {
-    case StopBy::suspendKey: pressControl(VSUSP); break;
-    case StopBy::stopSignal: ::kill(program, SIGTSTP); break;
-    case StopBy::uncatchableStop: ::kill(program, SIGSTOP); break;
+    case StopBy::suspendKey:
+      pressControl(VSUSP);
+      break;
+    case StopBy::stopSignal:
+      ::kill(program, SIGTSTP);
+      break;
+    case StopBy::uncatchableStop:
+      ::kill(program, SIGSTOP);
+      break;
   }
   awaitUntil([&] { return processState(program) == 'T'; }, "not stopped");
   if (GetParam() == StopBy::uncatchableStop) {

@@ -28,11 +28,13 @@ TEST(ReservedWords, AreTheWordsOfTheList) {
 }
 
 TEST(ReservedWords, LookUpIsExact) {
+  // clang-format off
   const std::pair<const char*, bool> cases[] = {
       {"union", true},        {"aa_level", true}, {"z", true},      {"x", true},
       {"Union", false},       {"UNION", false},   {"unio", false},  {"unions", false},
       {"Torus_Patch", false}, {"", false},        {"zz", false},    {"a", false},
   };
+  // clang-format on
   for (const auto& [word, reserved] : cases) EXPECT_EQ(isReservedWord(word), reserved) << word;
 }
 

@@ -8,21 +8,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "startup/run_files.h"
-#include "startup/usage_text.h"
 #include "base/run_stop.h"
 #include "base/text_sink.h"
+#include "startup/run_files.h"
+#include "startup/usage_text.h"
 
 namespace arcweave {
 
@@ -128,8 +128,8 @@ TEST_F(RunFilesTest, AnInputThatCannotBeReadIsNotFoundAndNoQuestionIsAsked) {
 TEST_F(RunFilesTest, TheInputFileItselfIsNeverTheSceneFile) {
   fs::create_hard_link(dir / "path.txt", dir / "linked.txt");
   fs::create_symlink(dir / "path.txt", dir / "pointer.inc");
-  for (const std::string& scene : {at("path.txt"), (dir / "." / "path.txt").string(),
-                                    at("linked.txt"), at("pointer.inc")}) {
+  for (const std::string& scene :
+       {at("path.txt"), (dir / "." / "path.txt").string(), at("linked.txt"), at("pointer.inc")}) {
     SCOPED_TRACE(scene);
     opened = Opened{};
     open(at("path.txt"), scene, "y");
@@ -155,7 +155,7 @@ TEST_F(RunFilesTest, TheOverwriteQuestionReadsKeysUntilYOrN) {
     const char* left;  // keys after the answer stay unread
   };
   const Case cases[] = {
-      {"xqn", false, ""}, {"xqN", false, ""}, {"n", false, ""},   {"Nyes", false, "yes"},
+      {"xqn", false, ""}, {"xqN", false, ""}, {"n", false, ""},     {"Nyes", false, "yes"},
       {"xqy", true, ""},  {"Y", true, ""},    {"\r\n y", true, ""}, {"yn", true, "n"},
   };
   for (const Case& c : cases) {
@@ -229,8 +229,7 @@ TEST_F(RunFilesTest, ANewSceneFileAppearsOnlyWhenItIsComplete) {
   EXPECT_EQ(namesIn(dir), std::vector<std::string>{"path.inc"});
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  EXPECT_EQ(fs::status(dir / "path.inc").permissions(),
-            static_cast<fs::perms>(0666 & ~mask));
+  EXPECT_EQ(fs::status(dir / "path.inc").permissions(), static_cast<fs::perms>(0666 & ~mask));
 }
 
 TEST_F(RunFilesTest, ARunThatStopsLeavesTheOldSceneFileAndNoOther) {
