@@ -7,6 +7,7 @@
 #include "path/random_path.h"
 #include "sink_text.h"
 
+namespace arcweave {}  // namespace arcweave
 using namespace arcweave;
 
 namespace {
@@ -18,9 +19,9 @@ void runDirective(benchmark::State& state, const std::string& directive) {
     path.startTangent = {-1, 0, 0};
     InputFile input = inputFromText("in", directive);
     TextSink console = memorySink("console");
-    TextSink scene = memorySink("scene");
-    generateRandomPoints(path, RunOptions{}, input, console, scene);
-    benchmark::DoNotOptimize(benchSinkSize(scene));
+    BenchScene scene;
+    generateRandomPoints(path, RunOptions{}, input, console, scene.out());
+    benchmark::DoNotOptimize(benchSinkSize(scene.sink));
     benchmark::ClobberMemory();
   }
 }

@@ -17,6 +17,7 @@
 #include "path/random_path.h"
 #include "sink_text.h"
 
+namespace arcweave {}  // namespace arcweave
 using namespace arcweave;
 
 namespace {
@@ -43,9 +44,9 @@ Output runProgram() {
   PathState path = startingPath();
   InputFile input = inputFromText("in", kDirective);
   TextSink console = memorySink("console");
-  TextSink scene = memorySink("scene");
-  generateRandomPoints(path, RunOptions{}, input, console, scene);
-  return {benchSinkText(console), benchSinkText(scene)};
+  BenchScene scene;
+  generateRandomPoints(path, RunOptions{}, input, console, scene.out());
+  return {benchSinkText(console), benchSinkText(scene.sink)};
 }
 
 // ---- The plain transcription -----------------------------------------------------
@@ -53,10 +54,10 @@ Output runProgram() {
 Output runPlain() {
   PathState path = startingPath();
   TextSink console = memorySink("console");
-  TextSink scene = memorySink("scene");
+  BenchScene scene;
   plainRandomPoints(path, RunOptions{}, kPoints, kSeed, kMaxRadius, kCorner1, kCorner2, console,
-                    scene);
-  return {benchSinkText(console), benchSinkText(scene)};
+                    scene.out());
+  return {benchSinkText(console), benchSinkText(scene.sink)};
 }
 
 // ---- Benchmarks ------------------------------------------------------------------

@@ -5,6 +5,11 @@
 #include <string>
 
 #include "base/text_sink.h"
+#if __has_include("scene/scene_writer.h")
+#include "base/run_options.h"
+#include "geometry/piece_writer.h"
+#include "scene/scene_writer.h"
+#endif
 
 namespace arcweave {
 
@@ -21,6 +26,8 @@ template <class Sink>
 void benchSinkClear(Sink& sink) {
   if constexpr (requires { sink.buffer.clear(); })
     sink.buffer.clear();
+  else if constexpr (requires { discardText(sink); })
+    discardText(sink);
   else
     sink.pending.size = 0;
 }
@@ -29,8 +36,27 @@ template <class Sink>
 std::size_t benchSinkSize(const Sink& sink) {
   if constexpr (requires { sink.buffer.size(); })
     return sink.buffer.size();
+  else if constexpr (requires { textMark(sink); })
+    return textMark(sink);
   else
     return sink.pending.size;
 }
+
+// The scene a benchmark's path writes, in memory: `sink` holds the text,
+// `out()` is what the path takes (the scene writer over it, in trees that have one).
+#if __has_include("scene/scene_writer.h")
+struct BenchScene {
+  RunOptions options;
+  TextSink sink = memorySink("scene");
+  SceneWriter writer{sink, options};
+  PieceWriter* list[1] = {&writer};
+  PieceWriters out() { return list; }
+};
+#else
+struct BenchScene {
+  TextSink sink = memorySink("scene");
+  TextSink& out() { return sink; }
+};
+#endif
 
 }  // namespace arcweave

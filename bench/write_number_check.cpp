@@ -18,6 +18,7 @@
 #include "base/write_number_reference.h"
 #include "sink_text.h"
 
+namespace arcweave {}  // namespace arcweave
 using namespace arcweave;
 
 namespace {

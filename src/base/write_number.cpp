@@ -272,9 +272,9 @@ long double writeNumberAsRead(TextSink& sink, long double value) {
     writeUnits<12, 6>(sink, m.negative, m.units);
     return valueOf(m);
   }
-  const std::size_t start = sink.pending.size;
+  const std::size_t start = textMark(sink);
   writeInForm<12, 6>(sink, value);
-  const std::string written(sink.pending.bytes.get() + start, sink.pending.size - start);
+  const std::string written(textSince(sink, start));
   return std::strtold(written.c_str(), nullptr);
 }
 

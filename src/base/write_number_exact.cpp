@@ -134,7 +134,6 @@ void writeDigitString(TextSink& sink, bool negative, DigitString number, int wid
 // the value's bits where the caller put them rather than through an x87 copy.
 [[gnu::noinline]] void writeNumberExactly(TextSink& sink, long double value, int width,
                                           int decimals) {
-  if (!std::isfinite(value)) sink.nonFiniteWritten = true;
   if (std::isnan(value)) return writeField(sink, "NAN", width);
   const bool negative = std::signbit(value);
   if (std::isinf(value)) return writeField(sink, negative ? "-INF" : "INF", width);

@@ -12,28 +12,28 @@ namespace {
 
 constexpr std::size_t kShownLineLength = 80;
 
-[[noreturn]] void stop(InputFile& input, TextSink& console, TextSink& scene,
+[[noreturn]] void stop(InputFile& input, TextSink& console, PieceWriters writers,
                        std::string_view message, std::string report) {
   writeLine(console, message);
   closeInput(input);
-  closeText(scene);
+  stopPath(writers);
   throw RunStop{kExitFailure, std::move(report)};
 }
 
 }  // namespace
 
-void stopAtBadInput(InputFile& input, TextSink& console, TextSink& scene,
+void stopAtBadInput(InputFile& input, TextSink& console, PieceWriters writers,
                     std::string_view message) {
-  stop(input, console, scene, message, "");
+  stop(input, console, writers, message, "");
 }
 
-void stopAtBadLine(InputFile& input, TextSink& console, TextSink& scene, std::uint64_t lineNumber,
-                   std::string_view lineText) {
+void stopAtBadLine(InputFile& input, TextSink& console, PieceWriters writers,
+                   std::uint64_t lineNumber, std::string_view lineText) {
   // The console line stays as scripts know it; the name and number go where
   // a compiler's would, for editors that jump to the line.
   std::string report = input.name + ":" + std::to_string(lineNumber) +
                        ": not a point line: " + std::string(lineText.substr(0, kShownLineLength));
-  stop(input, console, scene, "ERROR: unable to parse input line.", std::move(report));
+  stop(input, console, writers, "ERROR: unable to parse input line.", std::move(report));
 }
 
 }  // namespace arcweave

@@ -1,12 +1,13 @@
 // The stops for input the driver cannot use: the message on the console (and
 // for a bad line, where it stands on standard error), the input closed, then
-// the scene file as far as it got, and a failure exit status.
+// every output as far as it got, and a failure exit status.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "base/text_sink.h"
+#include "geometry/piece_writer.h"
 #include "input/input_file.h"
 
 namespace arcweave {
@@ -15,14 +16,14 @@ namespace arcweave {
 inline constexpr std::string_view kCoordinatesTooLarge =
     "ERROR: coordinates too large to draw the path.";
 
-[[noreturn]] void stopAtBadInput(InputFile& input, TextSink& console, TextSink& scene,
+[[noreturn]] void stopAtBadInput(InputFile& input, TextSink& console, PieceWriters writers,
                                  std::string_view message);
 
 // The stop for a line after the first arc that is no point line, directive or
 // blank line. Its console line is always the same; the report on standard
 // error says which line it was: "<input>:<line number>: not a point line:
 // <its first 80 characters>".
-[[noreturn]] void stopAtBadLine(InputFile& input, TextSink& console, TextSink& scene,
+[[noreturn]] void stopAtBadLine(InputFile& input, TextSink& console, PieceWriters writers,
                                 std::uint64_t lineNumber, std::string_view lineText);
 
 }  // namespace arcweave

@@ -17,9 +17,9 @@ namespace {
 
 // The next piece of the closing, to `point`, as any further point joins the path.
 void closeTo(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
-             TextSink& scene, Vector point) {
+             PieceWriters writers, Vector point) {
   echoPoint(console, "Closing control point: ", point);
-  joinPoint(path, options, input, console, scene, point);
+  joinPoint(path, options, input, console, writers, point);
 }
 
 // The direction in which the path arrives where it stands.
@@ -79,7 +79,7 @@ bool biarcJunction(Vector from, Vector leaving, Vector to, Vector arriving, Vect
 }
 
 void closeTheLoop(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
-                  TextSink& scene) {
+                  PieceWriters writers) {
   // A tube that never left its first point, or already ends at it, closes nothing.
   if (!path.leftLoopStart || distance(path.currentPoint, path.loopStart) == 0) return;
   const Vector from = path.currentPoint;
@@ -88,8 +88,8 @@ void closeTheLoop(PathState& path, const RunOptions& options, InputFile& input, 
   const Vector leaving = path.loopLeaving;
   Vector junction;
   if (closingJunction(from, ahead, start, leaving, junction)) {
-    closeTo(path, options, input, console, scene, junction);
-    closeTo(path, options, input, console, scene, start);
+    closeTo(path, options, input, console, writers, junction);
+    closeTo(path, options, input, console, writers, start);
     return;
   }
   // Where no such biarc closes the loop (heading about the way it begins,
@@ -119,10 +119,10 @@ void closeTheLoop(PathState& path, const RunOptions& options, InputFile& input, 
         !biarcJunction(turn, heading, start, leaving, second))
       return;
   }
-  closeTo(path, options, input, console, scene, first);
-  closeTo(path, options, input, console, scene, turn);
-  closeTo(path, options, input, console, scene, second);
-  closeTo(path, options, input, console, scene, start);
+  closeTo(path, options, input, console, writers, first);
+  closeTo(path, options, input, console, writers, turn);
+  closeTo(path, options, input, console, writers, second);
+  closeTo(path, options, input, console, writers, start);
 }
 
 }  // namespace arcweave

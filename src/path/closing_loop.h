@@ -21,6 +21,6 @@ bool biarcJunction(Vector from, Vector leaving, Vector to, Vector arriving, Vect
 // a "Closing control point: " (they are no control points: -p shows none).
 // Nothing is added where the path already ends at its first point.
 void closeTheLoop(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
-                  TextSink& scene);
+                  PieceWriters writers);
 
 }  // namespace arcweave

@@ -1,5 +1,6 @@
 // The start of the path: the first three point lines, passing over anything
-// else, give the first arc; then the scene header and that arc are written.
+// else, give the first arc; then the path starts for every writer and that arc
+// is handed over.
 #include "path/first_segment.h"
 
 #include <string>
@@ -8,20 +9,12 @@
 #include "geometry/arc_through_points.h"
 #include "input/point_line.h"
 #include "path/bad_input_stop.h"
-#include "scene/scene_layout.h"
 
 namespace arcweave {
 
 namespace {
 
 constexpr long double kShortestTangent = 0.000001L;
-
-// What the header declares: the spheres' size and texture only for the
-// Points block, the cylinders' only for the tangent cylinders.
-SceneDeclarations sceneDeclarations(const RunOptions& options) {
-  return {options.patchName, options.tubeRadiusText, options.includePoints,
-          options.tangentCylinders};
-}
 
 // Passes over lines until a point line; false if the data ends first.
 bool readNextPoint(InputFile& input, Vector& point, std::string& lineText) {
@@ -34,7 +27,7 @@ bool readNextPoint(InputFile& input, Vector& point, std::string& lineText) {
 }  // namespace
 
 void runFirstSegment(PathState& path, const RunOptions& options, InputFile& input,
-                     TextSink& console, TextSink& scene) {
+                     TextSink& console, PieceWriters writers) {
   writeLine(console, "Joining points:");
   Vector first, second, third;
   std::string lineText;
@@ -42,7 +35,7 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
     // A path needs three points; the origin in place of a missing one would
     // be a tube nobody asked for.
     if (!readNextPoint(input, *point, lineText))
-      stopAtBadInput(input, console, scene, "ERROR: fewer than three control points.");
+      stopAtBadInput(input, console, writers, "ERROR: fewer than three control points.");
   }
 
   if (options.tangentStart) {
@@ -55,17 +48,16 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
     // Closer than the file's last decimal, the two points give no direction
     // the scene could show: its first clipping plane would have none.
     if (distance(first, second) < kShortestTangent)
-      stopAtBadInput(input, console, scene,
+      stopAtBadInput(input, console, writers,
                      "ERROR: the first two points are too close to give a direction.");
     path.currentPoint = second;
     path.loopStart = second;
-    framePoint(path.frame, second, options.tubeRadius);
     path.startTangent = subtract(first, second);
     path.tangentShownAt = first;
     const ArcSegment arc = fitArcFromTangent(second, path.startTangent, third);
-    writeSceneHeader(scene, sceneDeclarations(options));
-    if (!emitArc(path, options, scene, arc, third))
-      stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
+    startPath(writers, second);
+    if (!emitArc(path, options, writers, arc, third))
+      stopAtBadInput(input, console, writers, kCoordinatesTooLarge);
     return;
   }
 
@@ -76,18 +68,17 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
   const ArcSegment arc = fitArcThroughPoints(first, second, third);
   path.currentPoint = first;
   path.loopStart = first;
-  framePoint(path.frame, first, options.tubeRadius);
   path.tangentShownAt = first;
   // Kept when nothing is drawn: the three points are one.
   path.startTangent = arc.startTangent;
-  writeSceneHeader(scene, sceneDeclarations(options));
+  startPath(writers, first);
   if (isStraight(arc, distance(first, third)) ||
       nearlyParallel(subtract(second, first), subtract(third, second))) {
     // On a line the tube runs to every point in turn, whatever their order.
-    if (!emitStraight(path, options, scene, second) || !emitStraight(path, options, scene, third))
-      stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
-  } else if (!emitArc(path, options, scene, arc, third)) {
-    stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
+    if (!emitStraight(path, writers, second) || !emitStraight(path, writers, third))
+      stopAtBadInput(input, console, writers, kCoordinatesTooLarge);
+  } else if (!emitArc(path, options, writers, arc, third)) {
+    stopAtBadInput(input, console, writers, kCoordinatesTooLarge);
   }
 }
 

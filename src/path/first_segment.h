@@ -1,5 +1,5 @@
-// The start of the path: the first three control points, the scene file's
-// header and the first piece of tube (an arc, or straight pieces on a line).
+// The start of the path: the first three control points, the writers'
+// start and the first piece of tube (an arc, or straight pieces on a line).
 #pragma once
 
 #include "base/run_options.h"
@@ -10,6 +10,6 @@
 namespace arcweave {
 
 void runFirstSegment(PathState& path, const RunOptions& options, InputFile& input,
-                     TextSink& console, TextSink& scene);
+                     TextSink& console, PieceWriters writers);
 
 }  // namespace arcweave

@@ -1,5 +1,5 @@
-// The rest of the path, line by line until the data ends, and the run's
-// orderly end: the scene file completed and closed, the farewell.
+// The rest of the path, line by line until the data ends, and the farewell
+// of a run that ends normally.
 #include "path/path_loop.h"
 
 #include <cstdint>
@@ -9,8 +9,6 @@
 #include "path/bad_input_stop.h"
 #include "path/closing_loop.h"
 #include "path/random_path.h"
-#include "scene/preview_scene.h"
-#include "scene/scene_layout.h"
 
 namespace arcweave {
 
@@ -30,7 +28,7 @@ bool samePoint(Vector a, Vector b) { return a.x == b.x && a.y == b.y && a.z == b
 }  // namespace
 
 void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
-                 TextSink& scene) {
+                 PieceWriters writers) {
   Vector point;
   std::string lineText;
   // With -l, a point line that repeats the first path point may be the
@@ -39,7 +37,7 @@ void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, T
   // that the tube comes back to its start in the direction it left it.
   bool holding = false;
   const auto joinHeldPoint = [&] {
-    if (holding) joinPoint(path, options, input, console, scene, path.loopStart);
+    if (holding) joinPoint(path, options, input, console, writers, path.loopStart);
     holding = false;
   };
   while (!atEndOfData(input)) {
@@ -52,33 +50,15 @@ void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, T
         continue;
       }
       joinHeldPoint();
-      joinPoint(path, options, input, console, scene, point);
+      joinPoint(path, options, input, console, writers, point);
     } else if (startsDirective(lineText)) {
       joinHeldPoint();
-      generateRandomPoints(path, options, input, console, scene);
+      generateRandomPoints(path, options, input, console, writers);
     } else if (!isBlank(lineText)) {
-      stopAtBadLine(input, console, scene, lineNumber, lineText);
+      stopAtBadLine(input, console, writers, lineNumber, lineText);
     }
   }
-  if (options.closeLoop) closeTheLoop(path, options, input, console, scene);
-}
-
-void completeScene(const PathState& path, const RunOptions& options, TextSink& scene) {
-  writePatchClosing(scene,
-                    options.tightBounds ? std::string_view(options.patchName) : std::string_view());
-  if (options.includePoints) writePointsBlock(scene, path.points);
-  closeText(scene);
-}
-
-void writePreview(const PathState& path, const RunOptions& options, TextSink& preview,
-                  std::string_view include) {
-  // The spheres of the Points block stand out by their own radius round the
-  // control points.
-  constexpr long double kPointRadius = 0.1L;
-  PreviewScene scene{include, options.patchName, options.includePoints, path.frame};
-  for (const Vector& point : path.points) framePoint(scene.frame, point, kPointRadius);
-  writePreviewScene(preview, scene);
-  closeText(preview);
+  if (options.closeLoop) closeTheLoop(path, options, input, console, writers);
 }
 
 void sayGoodbye(TextSink& console) {

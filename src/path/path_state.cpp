@@ -8,9 +8,6 @@
 #include "base/write_number.h"
 #include "geometry/arc_from_tangent.h"
 #include "path/bad_input_stop.h"
-#include "scene/straight_piece.h"
-#include "scene/tangent_cylinders.h"
-#include "scene/torus_arc.h"
 
 namespace arcweave {
 
@@ -34,24 +31,6 @@ constexpr long double kMostChordPerRadius = 4;
 // as much again of the trace time, so only such tori get it.
 constexpr long double kSturmRadiusPerTubeRadius = 4000;
 
-// Remembers where the next object begins, so that it can be taken back.
-std::size_t beginObject(TextSink& scene) {
-  scene.nonFiniteWritten = false;
-  return scene.pending.size;
-}
-
-// False, with the object taken back out of the buffer, when it holds a number
-// POV-Ray cannot read. Nothing is flushed between the two calls, so the whole
-// object is still in the buffer.
-bool finishObject(TextSink& scene, std::size_t begin) {
-  if (scene.nonFiniteWritten) {
-    scene.pending.size = begin;
-    return false;
-  }
-  flushIfFull(scene);
-  return true;
-}
-
 // The first piece drawn leaves the first path point: every one before it
 // was a repeated point, which draws nothing.
 void noteLeaving(PathState& path, Vector direction) {
@@ -61,10 +40,6 @@ void noteLeaving(PathState& path, Vector direction) {
 }
 
 }  // namespace
-
-std::string_view pieceTexture(const RunOptions& options) {
-  return options.tightBounds ? std::string_view() : std::string_view(options.patchName);
-}
 
 void appendControlPoint(PathState& path, const RunOptions& options, Vector point) {
   // Only the Points block reads the list, so a long path without it costs no memory.
@@ -94,8 +69,8 @@ bool nearlyParallel(Vector a, Vector b) {
          kStraightSine * std::sqrt(dot(a, a)) * std::sqrt(dot(b, b));
 }
 
-bool emitArc(PathState& path, const RunOptions& options, TextSink& scene, const ArcSegment& arc,
-             Vector end) {
+bool emitArc(PathState& path, const RunOptions& options, PieceWriters writers,
+             const ArcSegment& arc, Vector end) {
   const long double chord = distance(path.currentPoint, end);
   if (chord == 0) {
     // A repeated point: nothing to draw, and the path goes on as it was heading.
@@ -104,17 +79,17 @@ bool emitArc(PathState& path, const RunOptions& options, TextSink& scene, const 
     return true;
   }
   if (isStraight(arc, chord) || nearlyParallel(path.startTangent, subtract(end, path.currentPoint)))
-    return emitStraight(path, options, scene, end);
-  const std::size_t begin = beginObject(scene);
-  const TorusArcForm form{pieceTexture(options),
-                          arc.majorRadius >= kSturmRadiusPerTubeRadius * options.tubeRadius,
-                          options.tightBounds, options.tubeRadius};
-  WrittenArc written;
-  writeTorusArc(scene, path.currentPoint, end, arc, form, &written);
-  if (options.tangentCylinders)
-    writeTangentCylinders(scene, path.tangentShownAt, arc.startTangent, end, arc.endTangent);
-  if (!finishObject(scene, begin)) return false;
-  if (options.writePreview) frameArc(path.frame, keptArcShape(arc, written), options.tubeRadius);
+    return emitStraight(path, writers, end);
+  Piece piece;
+  piece.kind = PieceKind::Arc;
+  piece.start = path.currentPoint;
+  piece.end = end;
+  piece.arc = arc;
+  piece.startTangent = arc.startTangent;
+  piece.endTangent = arc.endTangent;
+  piece.tangentShownAt = path.tangentShownAt;
+  piece.sturm = arc.majorRadius >= kSturmRadiusPerTubeRadius * options.tubeRadius;
+  if (!writePiece(writers, piece)) return false;
   noteLeaving(path, scale(arc.startTangent, -1));
   path.currentPoint = end;
   path.tangentShownAt = end;
@@ -122,20 +97,21 @@ bool emitArc(PathState& path, const RunOptions& options, TextSink& scene, const 
   return true;
 }
 
-bool emitStraight(PathState& path, const RunOptions& options, TextSink& scene, Vector end) {
+bool emitStraight(PathState& path, PieceWriters writers, Vector end) {
   const Vector start = path.currentPoint;
   if (distance(start, end) == 0) {
     path.currentPoint = end;
     path.tangentShownAt = end;
     return true;
   }
-  const std::size_t begin = beginObject(scene);
-  writeStraightPiece(scene, start, end, pieceTexture(options));
   const Vector backwards = subtract(start, end);
-  if (options.tangentCylinders)
-    writeTangentCylinders(scene, path.tangentShownAt, backwards, end, subtract(end, start));
-  if (!finishObject(scene, begin)) return false;
-  if (options.writePreview) framePoint(path.frame, end, options.tubeRadius);
+  Piece piece;
+  piece.start = start;
+  piece.end = end;
+  piece.startTangent = backwards;
+  piece.endTangent = subtract(end, start);
+  piece.tangentShownAt = path.tangentShownAt;
+  if (!writePiece(writers, piece)) return false;
   noteLeaving(path, subtract(end, start));
   path.currentPoint = end;
   path.tangentShownAt = end;
@@ -144,10 +120,10 @@ bool emitStraight(PathState& path, const RunOptions& options, TextSink& scene, V
 }
 
 void joinPoint(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
-               TextSink& scene, Vector point) {
+               PieceWriters writers, Vector point) {
   const ArcSegment arc = fitArcFromTangent(path.currentPoint, path.startTangent, point);
-  if (!emitArc(path, options, scene, arc, point))
-    stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
+  if (!emitArc(path, options, writers, arc, point))
+    stopAtBadInput(input, console, writers, kCoordinatesTooLarge);
 }
 
 }  // namespace arcweave

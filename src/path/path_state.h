@@ -7,10 +7,10 @@
 #include "base/run_options.h"
 #include "base/text_sink.h"
 #include "geometry/arc_segment.h"
+#include "geometry/piece_writer.h"
 #include "geometry/vector.h"
 #include "input/input_file.h"
 #include "path/control_point_list.h"
-#include "scene/preview_scene.h"
 
 namespace arcweave {
 
@@ -28,22 +28,15 @@ struct PathState {
   Vector loopStart;
   Vector loopLeaving;
   bool leftLoopStart = false;
-  // With -s: what the preview frames, the tube so far with its radius, from
-  // the path's first point on.
-  PreviewFrame frame;
 };
-
-// The texture each piece names: the patch's, except under -b, where the
-// patch union gives it once to them all.
-std::string_view pieceTexture(const RunOptions& options);
 
 // Stores the point only when the Points block will need it.
 void appendControlPoint(PathState& path, const RunOptions& options, Vector point);
 // One console line: the label as given, then " x:", " y:", " z:" and the coordinates.
 void echoPoint(TextSink& console, std::string_view label, Vector point);
-// The pieces below are written whole or not at all: when a number of one
-// would be written as INF or NAN (coordinates beyond the extended range), it
-// is left out of the file and false is returned, the path standing as it was.
+// The pieces below go to every writer or to none: where a writer's output
+// cannot hold a number of one (coordinates beyond what the file can hold),
+// false is returned, the path standing as it was.
 
 // A fit too flat to draw as a torus (a radius of a million chords or more),
 // or one that found no circle (a chord of more than four radii).
@@ -52,20 +45,20 @@ bool isStraight(const ArcSegment& arc, long double chord);
 // circle is a million chords wide: where the fit, left without a plane,
 // cannot tell its radius, the input still says the piece is straight.
 bool nearlyParallel(Vector a, Vector b);
-// Writes the piece fitted from currentPoint to `end` (and, with -c, its
-// tangent cylinders) and moves the path to `end`: a torus arc, whose negated
-// end tangent becomes the next start tangent; a straight piece where the fit
-// is straight; nothing where `end` is the current point, the start tangent
-// then staying as it was.
-[[nodiscard]] bool emitArc(PathState& path, const RunOptions& options, TextSink& scene,
+// Hands the writers the piece fitted from currentPoint to `end` and moves the
+// path to `end`: a torus arc, whose negated end tangent becomes the next start
+// tangent; a straight piece where the fit is straight; nothing where `end` is
+// the current point, the start tangent then staying as it was. May throw
+// RunStop (a writer's failed write).
+[[nodiscard]] bool emitArc(PathState& path, const RunOptions& options, PieceWriters writers,
                            const ArcSegment& arc, Vector end);
 // A straight piece from currentPoint to `end`, after which the path heads on
-// along it; nothing is written where the two points are one.
-[[nodiscard]] bool emitStraight(PathState& path, const RunOptions& options, TextSink& scene,
-                                Vector end);
+// along it; nothing where the two points are one. May throw RunStop.
+[[nodiscard]] bool emitStraight(PathState& path, PieceWriters writers, Vector end);
 // The arc fitted from where the path stands, along its start tangent, to
-// `point`, written by emitArc; the run stops where its numbers cannot be.
+// `point`, handed over by emitArc; throws RunStop where its numbers cannot be
+// written, or a write fails.
 void joinPoint(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
-               TextSink& scene, Vector point);
+               PieceWriters writers, Vector point);
 
 }  // namespace arcweave

@@ -48,10 +48,10 @@ void warnRadiusNotMet(TextSink& console, long double radius) {
 }  // namespace
 
 void generateRandomPoints(PathState& path, const RunOptions& options, InputFile& input,
-                          TextSink& console, TextSink& scene) {
+                          TextSink& console, PieceWriters writers) {
   RandomDirective directive;
   if (!readRandomDirective(input, directive))
-    stopAtBadInput(input, console, scene, "ERROR: unable to parse random path directive.");
+    stopAtBadInput(input, console, writers, "ERROR: unable to parse random path directive.");
   setRandomState(static_cast<std::uint32_t>(directive.seed));
   const long double limit = directive.maxRadius * 2;
 
@@ -70,8 +70,8 @@ void generateRandomPoints(PathState& path, const RunOptions& options, InputFile&
     if (!(arc.majorRadius < directive.maxRadius)) warnRadiusNotMet(console, arc.majorRadius);
     appendControlPoint(path, options, candidate);
     echoPoint(console, "Random control point: ", candidate);
-    if (!emitArc(path, options, scene, arc, candidate))
-      stopAtBadInput(input, console, scene, kCoordinatesTooLarge);
+    if (!emitArc(path, options, writers, arc, candidate))
+      stopAtBadInput(input, console, writers, kCoordinatesTooLarge);
   }
 }
 

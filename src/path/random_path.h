@@ -11,6 +11,6 @@ namespace arcweave {
 
 // Called with the input just after the directive's own line.
 void generateRandomPoints(PathState& path, const RunOptions& options, InputFile& input,
-                          TextSink& console, TextSink& scene);
+                          TextSink& console, PieceWriters writers);
 
 }  // namespace arcweave

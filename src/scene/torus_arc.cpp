@@ -2,8 +2,7 @@
 // speed, carried into place and clipped by the planes through its end points.
 #include "scene/torus_arc.h"
 
-#include <cstring>
-#include <string>
+#include <string_view>
 
 #include "base/write_number.h"
 #include "scene/degrees.h"
@@ -36,35 +35,17 @@ void writeTorusBounds(TextSink& scene, const ArcSegment& arc) {
   writeLine(scene, "      }");
 }
 
-// Writes v as writeVector does and returns what the text stands for.
-Vector writeVectorAsRead(TextSink& scene, Vector v) {
-  Vector written;
-  written.x = writeNumberAsRead(scene, v.x);
-  writeText(scene, ",");
-  written.y = writeNumberAsRead(scene, v.y);
-  writeText(scene, ",");
-  written.z = writeNumberAsRead(scene, v.z);
-  return written;
-}
-
 // One plane through `point` with normal `normal`; `indent` leads the plane
-// line, two more the translation. The written numbers go to the two outputs.
-void writePlane(TextSink& scene, Vector normal, Vector point, std::string_view indent,
-                Vector& writtenNormal, Vector& writtenPoint) {
+// line, two more the translation.
+void writePlane(TextSink& scene, Vector normal, Vector point, std::string_view indent) {
   writeText(scene, indent);
   writeText(scene, "plane{ <");
-  writtenNormal = writeVectorAsRead(scene, normal);
+  writeVector(scene, normal);
   writeLine(scene, "> 0");
   writeText(scene, indent);
   writeText(scene, "  translate <");
-  writtenPoint = writeVectorAsRead(scene, point);
+  writeVector(scene, point);
   writeLine(scene, ">}");
-}
-
-void writePlanes(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
-                 std::string_view indent, WrittenArc& written) {
-  writePlane(scene, arc.startTangent, startPoint, indent, written.startNormal, written.startPoint);
-  writePlane(scene, arc.endTangent, endPoint, indent, written.endNormal, written.endPoint);
 }
 
 // The tube around the kept arc lies within its radius of the box's centre
@@ -78,29 +59,30 @@ void writeWorldBox(TextSink& scene, const WorldBox& box) {
   writeLine(scene, ">+Minor_Radius*1.001}");
 }
 
+Vector asWritten(Vector v) {
+  return {valueAsWritten(v.x), valueAsWritten(v.y), valueAsWritten(v.z)};
+}
+
 }  // namespace
 
 void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
-                   const TorusArcForm& form, WrittenArc* writtenOut) {
-  // The numbers are kept as written: the box is found on the arc as POV-Ray
-  // draws it from them.
-  WrittenArc written;
+                   const TorusArcForm& form) {
   writeLine(scene, "    object{");
   writeText(scene, "      torus{ ");
-  written.radius = writeNumberAsRead(scene, arc.majorRadius);
+  writeNumber(scene, arc.majorRadius, 12, 6);
   writeLine(scene, form.sturm ? ", Minor_Radius sturm}" : ", Minor_Radius}");
   writeLine(scene, "      rotate x*90");
   // POV-Ray would drop a bounding box no smaller than the torus's own, with
   // a warning each time; a clip by a smaller box it uses, silently.
   if (!form.tightBox) writeTorusBounds(scene, arc);
   writeText(scene, "      translate< ");
-  written.centre = writeVectorAsRead(scene, arc.centre);
+  writeVector(scene, arc.centre);
   writeLine(scene, ">");
   writeText(scene, "      rotate y*(");
-  written.degreesY = writeNumberAsRead(scene, degrees(-arc.angleY));
+  writeNumber(scene, degrees(-arc.angleY), 12, 6);
   writeLine(scene, ")");
   writeText(scene, "      rotate x*(");
-  written.degreesX = writeNumberAsRead(scene, degrees(arc.angleX));
+  writeNumber(scene, degrees(arc.angleX), 12, 6);
   writeLine(scene, ")");
   if (!form.patchName.empty()) {
     writeText(scene, "      texture{");
@@ -110,28 +92,31 @@ void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const Ar
   writeLine(scene, "      clipped_by{");
   // Both planes keep the side their tangent points away from; a minor arc
   // lies on the kept side of both, a major one on the kept side of either.
-  // The box, a member of the clip before the planes, depends on the planes'
-  // written numbers: it is put in front of them once they are written.
+  // With the box, the clip is the box and the planes' (nested) union.
   const bool nested = form.tightBox && !arc.minorArc;
   writeLine(scene, arc.minorArc || form.tightBox ? "        intersection{" : "        union{");
-  const std::size_t planesBegin = scene.pending.size;
+  if (form.tightBox) writeWorldBox(scene, *form.tightBox);
   if (nested) writeLine(scene, "          union{");
-  writePlanes(scene, startPoint, endPoint, arc, nested ? "            " : "          ", written);
+  const std::string_view indent = nested ? "            " : "          ";
+  writePlane(scene, arc.startTangent, startPoint, indent);
+  writePlane(scene, arc.endTangent, endPoint, indent);
   if (nested) writeLine(scene, "          }");
-  if (form.tightBox) {
-    // Written after the planes, then moved before them: a copy of the box
-    // line, the planes moved up, the copy put in front.
-    const std::size_t boxBegin = scene.pending.size;
-    writeWorldBox(scene, keptArcBox(arc, written, form.tubeRadius));
-    const std::string boxLine(scene.pending.bytes.get() + boxBegin, scene.pending.size - boxBegin);
-    char* const bytes = scene.pending.bytes.get();
-    std::memmove(bytes + planesBegin + boxLine.size(), bytes + planesBegin, boxBegin - planesBegin);
-    std::memcpy(bytes + planesBegin, boxLine.data(), boxLine.size());
-  }
   writeLine(scene, "        }");
   writeLine(scene, "      }");
   writeLine(scene, "    }");
-  if (writtenOut) *writtenOut = written;
+}
+
+WrittenArc writtenArc(Vector startPoint, Vector endPoint, const ArcSegment& arc) {
+  WrittenArc written;
+  written.radius = valueAsWritten(arc.majorRadius);
+  written.centre = asWritten(arc.centre);
+  written.degreesY = valueAsWritten(degrees(-arc.angleY));
+  written.degreesX = valueAsWritten(degrees(arc.angleX));
+  written.startNormal = asWritten(arc.startTangent);
+  written.startPoint = asWritten(startPoint);
+  written.endNormal = asWritten(arc.endTangent);
+  written.endPoint = asWritten(endPoint);
+  return written;
 }
 
 }  // namespace arcweave

@@ -17,15 +17,16 @@ struct TorusArcForm {
   // union gives its texture once to all its pieces.
   std::string_view patchName;
   bool sturm = false;  // POV-Ray's slower, surer root solver for this torus
-  // -b: the arc is clipped to the world box around its kept part as well,
-  // instead of being bounded by the box of its whole torus.
-  bool tightBox = false;
-  long double tubeRadius = 0.05L;  // where the box must hold a tube cut steeply aslant
+  // -b: the world box around the arc's kept part (keptArcBox), which clips it
+  // as well, instead of the box of its whole torus bounding it; null without.
+  const WorldBox* tightBox = nullptr;
 };
 
-// Writes the arc; where `written` is given, it receives the numbers as the
-// file holds them.
 void writeTorusArc(TextSink& scene, Vector startPoint, Vector endPoint, const ArcSegment& arc,
-                   const TorusArcForm& form, WrittenArc* written = nullptr);
+                   const TorusArcForm& form);
+
+// The numbers writeTorusArc writes for the arc, each as a reader of the file
+// gets it back.
+WrittenArc writtenArc(Vector startPoint, Vector endPoint, const ArcSegment& arc);
 
 }  // namespace arcweave

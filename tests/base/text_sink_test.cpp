@@ -49,7 +49,7 @@ TEST(TextSink, FullDeviceStopsTheRunAndSilencesLaterConsoleLines) {
     EXPECT_EQ(stop.status, kExitFailure);
     EXPECT_EQ(stop.report, "arcweave: cannot write out.inc: No space left on device");
   }
-  EXPECT_TRUE(scene.failed);
+  EXPECT_TRUE(hasFailed(scene));
 
   // What the driver does on the way out: show the console lines that came
   // before the failure, and only those.

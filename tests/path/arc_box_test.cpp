@@ -16,6 +16,7 @@
 #include "geometry/arc_segment.h"
 #include "input/input_file.h"
 #include "path/first_segment.h"
+#include "path/memory_scene.h"
 #include "path/path_loop.h"
 #include "path/path_state.h"
 #include "path/scene_reader.h"
@@ -69,10 +70,7 @@ Vector handTangent(const HandArc& h, long double phi) {
 
 // The numbers the file holds for the arc, as writing it gives them back.
 WrittenArc writtenBy(Vector start, Vector end, const ArcSegment& arc) {
-  TextSink scene = memorySink("scene");
-  WrittenArc written;
-  writeTorusArc(scene, start, end, arc, TorusArcForm{}, &written);
-  return written;
+  return writtenArc(start, end, arc);
 }
 
 ArcSegment handSegment(const HandArc& h) {
@@ -420,12 +418,12 @@ std::string runTightBounds(const RunForm& form, const std::string& input) {
   options.tubeRadius = std::strtold(form.tubeRadius, nullptr);
   InputFile file = inputFromText("path", input);
   TextSink console = memorySink("console");
-  TextSink scene = memorySink("scene");
+  MemoryScene scene(options);
   PathState path;
-  runFirstSegment(path, options, file, console, scene);
-  runPathLoop(path, options, file, console, scene);
-  completeScene(path, options, scene);
-  return std::string(sinkText(scene));
+  runFirstSegment(path, options, file, console, scene.writers());
+  runPathLoop(path, options, file, console, scene.writers());
+  scene.writer.finish(path.points);
+  return scene.text();
 }
 
 // Failures so far in the running test.

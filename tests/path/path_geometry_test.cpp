@@ -16,6 +16,7 @@
 #include "base/text_sink.h"
 #include "input/input_file.h"
 #include "path/first_segment.h"
+#include "path/memory_scene.h"
 #include "path/path_loop.h"
 #include "path/path_state.h"
 #include "path/scene_reader.h"
@@ -162,12 +163,12 @@ PathRun runPath(const PlannedPath& plan, bool tangentCylinders) {
   options.closeLoop = plan.closeLoop;
   InputFile file = inputFromText("path", inputText(plan));
   TextSink console = memorySink("console");
-  TextSink scene = memorySink("scene");
+  MemoryScene scene(options);
   PathState path;
-  runFirstSegment(path, options, file, console, scene);
-  runPathLoop(path, options, file, console, scene);
-  completeScene(path, options, scene);
-  return {std::string(sinkText(scene)),
+  runFirstSegment(path, options, file, console, scene.writers());
+  runPathLoop(path, options, file, console, scene.writers());
+  scene.writer.finish(path.points);
+  return {scene.text(),
           std::string(sinkText(console)),
           path.leftLoopStart,
           fromVector(path.currentPoint),

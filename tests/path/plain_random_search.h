@@ -55,7 +55,7 @@ struct PlainSearch {
 // never met.
 inline void plainRandomPoints(PathState& path, const RunOptions& options, int pointCount,
                               std::uint32_t seed, long double maxRadius, Vector c1, Vector c2,
-                              TextSink& console, TextSink& scene) {
+                              TextSink& console, PieceWriters writers) {
   PlainSearch search{seed};
   for (int point = 0; point < pointCount; ++point) {
     Vector candidate;
@@ -79,7 +79,7 @@ inline void plainRandomPoints(PathState& path, const RunOptions& options, int po
     }
     appendControlPoint(path, options, candidate);
     echoPoint(console, "Random control point: ", candidate);
-    if (!emitArc(path, options, scene, arc, candidate)) return;
+    if (!emitArc(path, options, writers, arc, candidate)) return;
   }
 }
 

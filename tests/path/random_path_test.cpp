@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/run_stop.h"
+#include "path/memory_scene.h"
 
 namespace arcweave {
 
@@ -33,10 +34,10 @@ Outcome runDirective(const std::string& parameters, const RunOptions& options = 
   Outcome out{"", "", pathAtOrigin()};
   InputFile input = inputFromText("in", parameters);
   TextSink console = memorySink("console");
-  TextSink scene = memorySink("scene");
-  generateRandomPoints(out.path, options, input, console, scene);
+  MemoryScene scene;
+  generateRandomPoints(out.path, options, input, console, scene.writers());
   out.console = std::string(sinkText(console));
-  out.scene = std::string(sinkText(scene));
+  out.scene = std::string(sinkText(scene.scene));
   return out;
 }
 
@@ -54,9 +55,9 @@ TEST(GenerateRandomPoints, EachDotIsWrittenTheMomentItIsMade) {
   PathState path = pathAtOrigin();
   InputFile input = inputFromText("in", "1 5 -1\r\n-1 -1 -1\r\n1 1 1\r\n");
   TextSink console = fileSink("console", fds[0]);
-  TextSink scene = memorySink("scene");
+  MemoryScene scene;
   // A negative radius is never met: 501 tries, 50 dots.
-  generateRandomPoints(path, {}, input, console, scene);
+  generateRandomPoints(path, {}, input, console, scene.writers());
   flushText(console);
   ::close(fds[0]);
 
@@ -117,17 +118,17 @@ TEST(GenerateRandomPoints, UnusableDirectiveStopsTheRunAfterReadingIt) {
   options.includePoints = true;
   InputFile input = inputFromText("in", "5, 7, 1.0\r\n0 0 0\r\n1 1 1\r\n");
   TextSink console = memorySink("console");
-  TextSink scene = memorySink("scene");
-  writeText(scene, "arcs so far\r\n");
+  MemoryScene scene;
+  writeText(scene.scene, "arcs so far\r\n");
   try {
-    generateRandomPoints(path, options, input, console, scene);
+    generateRandomPoints(path, options, input, console, scene.writers());
     FAIL() << "the directive was used";
   } catch (const RunStop& stop) {
     EXPECT_EQ(stop.status, kExitFailure);
     EXPECT_EQ(stop.report, "");
   }
   EXPECT_EQ(std::string(sinkText(console)), "ERROR: unable to parse random path directive.\r\n");
-  EXPECT_EQ(std::string(sinkText(scene)), "arcs so far\r\n");
+  EXPECT_EQ(std::string(sinkText(scene.scene)), "arcs so far\r\n");
   EXPECT_TRUE(path.points.empty());
   EXPECT_TRUE(atEndOfData(input));  // closed
 }
