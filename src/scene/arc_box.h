@@ -7,6 +7,13 @@
 
 namespace arcweave {
 
+// The steepest cut the box's Minor_Radius*1.001 holds: tan a = 0.001.
+inline constexpr long double kTiltTheBoxHolds = 0.001L;
+// cos a at or above this has tan a below kTiltTheBoxHolds: it is
+// 1 / sqrt(1 + 0.001^2) = 1 - 5e-7 + 3.75e-13 - 3.125e-19 + ...
+// = 0.99999950000037499968..., rounded up (a test checks both).
+inline constexpr long double kCosineHeld = 0.9999995000003750L;
+
 struct WorldBox {
   Vector low;
   Vector high;

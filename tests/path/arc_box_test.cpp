@@ -90,6 +90,15 @@ ArcSegment handSegment(const HandArc& h) {
   return arc;
 }
 
+// The cosine below which a cut is steeper than the box holds: at or above it
+// the tangent is below the tilt, and it lies a rounding above the exact one.
+TEST(ArcBox, CosineHeldIsTheSteepestCutTheBoxHoldsRoundedUp) {
+  const long double exact = 1 / std::sqrt(1 + kTiltTheBoxHolds * kTiltTheBoxHolds);
+  EXPECT_GE(kCosineHeld, exact) << std::hexfloat << kCosineHeld << " " << exact;
+  EXPECT_LE(kCosineHeld - exact, 1e-18L) << std::hexfloat << kCosineHeld << " " << exact;
+  EXPECT_LT(std::sqrt(1 - kCosineHeld * kCosineHeld) / kCosineHeld, kTiltTheBoxHolds);
+}
+
 TEST(ArcBox, HandMadeArcsAreBoxedByTheirExtremesWidenedByTheMargin) {
   const long double d = 0.01L;  // how far an extreme lies past an end
   const long double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
