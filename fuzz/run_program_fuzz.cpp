@@ -250,9 +250,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TextSink console = memorySink("console");
   TextSink sceneSink;
+  TextSink errors = memorySink("standard error");
   RunStop stop{kExitSuccess, ""};
   try {
-    runProgram(arguments, console, sceneSink, w.keyboard);
+    runProgram(arguments, console, sceneSink, errors, w.keyboard);
   } catch (const RunStop& thrown) {
     stop = thrown;
   }

@@ -33,11 +33,12 @@ int main(int argc, char** argv) {
   // No console line goes out before the scene bytes made before it, and after
   // a failed scene write none that came later.
   console.orderedAfter = &scene;
+  TextSink errors = fileSink("standard error", STDERR_FILENO);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   int status = kExitSuccess;
   std::string report;
   try {
-    runProgram(arguments, console, scene, STDIN_FILENO);
+    runProgram(arguments, console, scene, errors, STDIN_FILENO);
   } catch (const RunStop& stop) {
     status = stop.status;
     report = stop.report;

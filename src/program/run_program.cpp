@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "input/input_file.h"
+#include "mesh/mesh_writer.h"
+#include "mesh/shortest_number.h"
 #include "path/first_segment.h"
 #include "path/path_loop.h"
 #include "path/path_state.h"
@@ -42,10 +44,31 @@ void writePreview(const PathState& path, const RunOptions& options, PreviewFrame
   closeText(preview);
 }
 
+// Once a run, on standard error: where the tube turns straight back, its
+// mesh folds onto itself.
+void reportTurnsBack(const MeshReport& mesh, TextSink& console, TextSink& errors) {
+  if (mesh.turnsBack == 0) return;
+  char place[100];
+  char* p = putShortest(place, mesh.firstTurnBack.x);
+  *p++ = ' ';
+  p = putShortest(p, mesh.firstTurnBack.y);
+  *p++ = ' ';
+  p = putShortest(p, mesh.firstTurnBack.z);
+  const std::string at(place, p);
+  const std::string where =
+      mesh.turnsBack == 1 ? at
+                          : std::to_string(mesh.turnsBack) + " places (the first at " + at + ")";
+  // Both may be standard error: the console's lines so far go first.
+  flushText(console);
+  writeText(errors, "arcweave: the tube turns straight back at " + where +
+                        ": the mesh is not a closed solid there\n");
+  flushText(errors);
+}
+
 }  // namespace
 
 void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& scene,
-                int keyboardFd) {
+                TextSink& errors, int keyboardFd) {
   RunOptions options = parseCommandLine(arguments, console);
   if (options.request == RunOptions::Request::ShowHelp) return writeUsageText(console);
   if (options.request == RunOptions::Request::ShowVersion) return writeVersion(console);
@@ -61,8 +84,11 @@ void runProgram(const std::vector<std::string>& arguments, TextSink& console, Te
   // Every writer takes the pieces in path order; a new output is one more here.
   SceneWriter sceneWriter(scene, options);
   PreviewFramer previewFramer(options.tubeRadius);
+  MeshWriter meshWriter(
+      {options.meshFormat, options.tubeRadius, options.deviation, options.patchName});
   std::vector<PieceWriter*> writers{&sceneWriter};
   if (options.writePreview) writers.push_back(&previewFramer);
+  if (options.writeMesh) writers.push_back(&meshWriter);
 
   PathState path;
   runFirstSegment(path, options, files.input, console, writers);
@@ -72,7 +98,13 @@ void runProgram(const std::vector<std::string>& arguments, TextSink& console, Te
     TextSink preview = fileSink(options.previewName, files.preview.fd);
     writePreview(path, options, previewFramer.frame(), preview, absoluteSceneName(options));
   }
+  MeshReport mesh;
+  if (options.writeMesh) {
+    TextSink meshFile = fileSink(options.meshName, files.mesh.fd);
+    mesh = meshWriter.finish(meshFile, console);
+  }
   replaceOutputFiles(files);
+  reportTurnsBack(mesh, console, errors);
   closeInput(files.input);
   sayGoodbye(console);
 }

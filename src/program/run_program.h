@@ -11,8 +11,9 @@ namespace arcweave {
 
 // `scene` is opened on the scene file; both sinks are the caller's, so that
 // the console, ordered after the scene file, can be flushed after any stop.
-// `keyboardFd` is where the overwrite question reads its key presses.
+// `errors` is standard error, for what a run that ends normally has to say
+// there. `keyboardFd` is where the overwrite question reads its key presses.
 void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& scene,
-                int keyboardFd);
+                TextSink& errors, int keyboardFd);
 
 }  // namespace arcweave

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "base/run_stop.h"
 #include "startup/reserved_words.h"
@@ -29,8 +30,8 @@ constexpr std::string_view kDeclaredNames[] = {
 
 constexpr std::string_view kUsageLines[] = {
     "",
-    "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-l] [-n name] [-r radius] [-s name] <input file> "
-    "<output file>",
+    "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-l] [-n name] [-r radius] [-s name] [-m name] "
+    "[-d deviation] <input file> <output file>",
     "",
     "The -t flag signifies that the first two points define a",
     "  tangent to the first torus. If this flag is not specified",
@@ -62,6 +63,13 @@ constexpr std::string_view kUsageLines[] = {
     "",
     "The -s flag also writes a complete scene of the given name that",
     "  shows the tube, framed and lit, ready to render.",
+    "",
+    "The -m flag also writes the tube as a triangle mesh of the given",
+    "  name, in the format its extension gives: .obj, .stl, .ply or .glb.",
+    "",
+    "The -d flag sets the largest distance allowed between the mesh",
+    "  and the tube, as a plain positive number. The default is the",
+    "  radius divided by 100.",
     "",
     "The -h flag, or --help, shows this text; --version shows the",
     "  version of ARCWEAVE.",
@@ -128,13 +136,39 @@ bool isPlainDecimal(std::string_view text) {
 }
 
 // The radius is written into the file as typed, so it must be a number that
-// POV-Ray, which reads doubles, takes as the same positive finite value.
+// POV-Ray, which reads doubles, takes as the same positive finite value; a
+// deviation is read by the same rules.
 bool readRadius(const std::string& text, long double& radius) {
   if (text.size() > kRadiusLimit || !isPlainDecimal(text)) return false;
   const double asPovRayReadsIt = std::strtod(text.c_str(), nullptr);
   if (!(asPovRayReadsIt > 0) || !std::isfinite(asPovRayReadsIt)) return false;
   radius = std::strtold(text.c_str(), nullptr);
   return true;
+}
+
+bool endsWith(std::string_view name, std::string_view extension) {
+  if (name.size() < extension.size()) return false;
+  const std::string_view end = name.substr(name.size() - extension.size());
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    const char c = end[i];
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower != extension[i]) return false;
+  }
+  return true;
+}
+
+// The mesh's format follows its name's extension, in either case.
+bool meshFormatOf(const std::string& name, MeshFormat& format) {
+  constexpr std::pair<std::string_view, MeshFormat> kFormats[] = {{".obj", MeshFormat::Obj},
+                                                                  {".stl", MeshFormat::Stl},
+                                                                  {".ply", MeshFormat::Ply},
+                                                                  {".glb", MeshFormat::Glb}};
+  for (const auto& [extension, each] : kFormats) {
+    if (!endsWith(name, extension)) continue;
+    format = each;
+    return true;
+  }
+  return false;
 }
 
 // The parameter after an option that takes one; when there is none, the
@@ -198,6 +232,13 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
         options.writePreview = true;
         takeParameter(arguments, i, options.previewName);
         break;
+      case 'M':
+        options.writeMesh = true;
+        takeParameter(arguments, i, options.meshName);
+        break;
+      case 'D':
+        takeParameter(arguments, i, options.deviationText);
+        break;
       default:
         showUsage(console);
     }
@@ -209,6 +250,7 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
   if (options.writePreview && (options.sceneName == "-" || options.previewName == "-" ||
                                options.previewName == options.sceneName))
     showUsage(console);
+  if (options.writeMesh && options.meshName == "-") showUsage(console);
   return options;
 }
 
@@ -219,6 +261,16 @@ void checkNamesAndRadius(RunOptions& options, TextSink& console) {
   }
   if (!readRadius(options.tubeRadiusText, options.tubeRadius)) {
     writeLine(console, "Invalid radius: " + options.tubeRadiusText);
+    showUsage(console);
+  }
+  if (options.deviationText.empty()) {
+    options.deviation = options.tubeRadius / 100;
+  } else if (!readRadius(options.deviationText, options.deviation)) {
+    writeLine(console, "Invalid deviation: " + options.deviationText);
+    showUsage(console);
+  }
+  if (options.writeMesh && !meshFormatOf(options.meshName, options.meshFormat)) {
+    writeLine(console, "Unknown mesh format: " + options.meshName);
     showUsage(console);
   }
 }

@@ -13,8 +13,10 @@ namespace arcweave {
 // version); otherwise shows the usage text and stops the run.
 RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink& console);
 // Once the command line is acceptable: the patch name must be one POV-Ray
-// can declare, and the radius a number it reads as written (which sets
-// tubeRadius); otherwise the message, the usage text and the stop.
+// can declare, the radius a number it reads as written (which sets
+// tubeRadius), the deviation a number of the same form (which sets
+// deviation), and the mesh's name must end in the extension of a format;
+// otherwise the message, the usage text and the stop.
 void checkNamesAndRadius(RunOptions& options, TextSink& console);
 // Writes the usage text and stops the run with the usage exit status.
 [[noreturn]] void showUsage(TextSink& console);

@@ -133,12 +133,13 @@ void openNamedOutput(const std::string& name, TextSink& console, const RunFiles&
   if (S_ISREG(opened.st_mode) && ::ftruncate(file.fd, 0) != 0) stopCannotCreate(name, errno);
 }
 
-// The preview and the scene file it includes must be two files.
-bool sameOutput(const std::string& preview, const std::string& scene) {
-  const std::string previewTarget = followLinks(preview);
-  const std::string sceneTarget = followLinks(scene);
-  return previewTarget == sceneTarget ||
-         sameFile(identityOfName(previewTarget), identityOfName(sceneTarget));
+// Two outputs of the run (the scene file, the preview that includes it, the
+// mesh) must be two files.
+bool sameOutput(const std::string& one, const std::string& other) {
+  const std::string oneTarget = followLinks(one);
+  const std::string otherTarget = followLinks(other);
+  return oneTarget == otherTarget ||
+         sameFile(identityOfName(oneTarget), identityOfName(otherTarget));
 }
 
 }  // namespace
@@ -148,6 +149,19 @@ bool fileExists(const std::string& name) {
   return ::stat(name.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
+namespace {
+
+// With the scene on standard output the mesh is the one named file.
+bool openMesh(const RunOptions& options, TextSink& console, int keyboardFd, RunFiles& files) {
+  if (fileExists(options.meshName) && !options.replaceWithoutAsking &&
+      !askBeforeReplacing(options.meshName, options, console, keyboardFd))
+    return false;
+  openNamedOutput(options.meshName, console, files, files.mesh);
+  return true;
+}
+
+}  // namespace
+
 bool openRunFiles(const RunOptions& options, TextSink& console, int keyboardFd, RunFiles& files,
                   TextSink& sceneSink) {
   openInput(options, console, files);
@@ -156,7 +170,18 @@ bool openRunFiles(const RunOptions& options, TextSink& console, int keyboardFd, 
       toStandardOutput ? identityOfDescriptor(STDOUT_FILENO) : identityOfName(options.sceneName);
   if (sameFile(scene, files.inputIdentity)) stopAsTheInputFile(options.sceneName, console);
 
+  if (options.writeMesh) {
+    // The mesh may be no other file of the run, whatever name it goes by.
+    if (sameFile(identityOfName(options.meshName), files.inputIdentity))
+      stopAsTheInputFile(options.meshName, console);
+    if ((!toStandardOutput && sameOutput(options.meshName, options.sceneName)) ||
+        (options.writePreview && sameOutput(options.meshName, options.previewName))) {
+      writeLine(console, "File " + options.meshName + " is the output file.");
+      throw RunStop{kExitFailure, ""};
+    }
+  }
   if (toStandardOutput) {
+    if (options.writeMesh && !openMesh(options, console, keyboardFd, files)) return false;
     sceneSink = fileSink("standard output", STDOUT_FILENO);
     return true;
   }
@@ -174,8 +199,12 @@ bool openRunFiles(const RunOptions& options, TextSink& console, int keyboardFd, 
   if (options.writePreview && fileExists(options.previewName) && !options.replaceWithoutAsking &&
       !askBeforeReplacing(options.previewName, options, console, keyboardFd))
     return false;
+  if (options.writeMesh && fileExists(options.meshName) && !options.replaceWithoutAsking &&
+      !askBeforeReplacing(options.meshName, options, console, keyboardFd))
+    return false;
   openNamedOutput(options.sceneName, console, files, files.scene);
   if (options.writePreview) openNamedOutput(options.previewName, console, files, files.preview);
+  if (options.writeMesh) openNamedOutput(options.meshName, console, files, files.mesh);
   sceneSink = fileSink(options.sceneName, files.scene.fd);
   return true;
 }
@@ -196,6 +225,7 @@ void replaceOutput(const RunFiles& files, OutputFile& file) {
 void replaceOutputFiles(RunFiles& files) {
   replaceOutput(files, files.scene);
   replaceOutput(files, files.preview);
+  replaceOutput(files, files.mesh);
 }
 
 std::string absoluteSceneName(const RunOptions& options) {

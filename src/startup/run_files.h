@@ -26,6 +26,7 @@ struct RunFiles {
   FileIdentity inputIdentity;
   OutputFile scene;    // a temporary file until the run has ended normally
   OutputFile preview;  // with -s, the same
+  OutputFile mesh;     // with -m, the same
 };
 
 // True when the name names an existing file that is not a folder, whatever
@@ -33,15 +34,15 @@ struct RunFiles {
 bool fileExists(const std::string& name);
 
 // Opens the input (standard input for "-") and then the scene file into
-// `sceneSink` (standard output for "-"), asking first when the scene file
-// exists, unless -f says not to; the keys come from `keyboardFd`, or from the
-// controlling terminal when the points come from standard input. Returns
+// `sceneSink` (standard output for "-"), and the preview and mesh files
+// where asked for, asking first when one exists, unless -f says not to; the keys come from
+// `keyboardFd`, or from the controlling terminal when the points come from standard input. Returns
 // false, touching nothing, when the answer is no; throws a RunStop for every
 // other way the files cannot be had.
 bool openRunFiles(const RunOptions& options, TextSink& console, int keyboardFd, RunFiles& files,
                   TextSink& sceneSink);
 
-// Once the scene file (and with -s the preview) is complete and closed: each
+// Once the scene file (and with -s the preview, with -m the mesh) is complete and closed: each
 // takes the place of its named file. Throws a RunStop when it cannot,
 // leaving the named file as it was.
 void replaceOutputFiles(RunFiles& files);
