@@ -135,11 +135,20 @@ void openNamedOutput(const std::string& name, TextSink& console, const RunFiles&
 
 // Two outputs of the run (the scene file, the preview that includes it, the
 // mesh) must be two files.
+// Names of files that may not exist yet are one file when their folders are
+// one folder and their last parts are equal, once links are followed.
 bool sameOutput(const std::string& one, const std::string& other) {
   const std::string oneTarget = followLinks(one);
   const std::string otherTarget = followLinks(other);
-  return oneTarget == otherTarget ||
-         sameFile(identityOfName(oneTarget), identityOfName(otherTarget));
+  if (oneTarget == otherTarget || sameFile(identityOfName(oneTarget), identityOfName(otherTarget)))
+    return true;
+  if (baseOf(oneTarget) != baseOf(otherTarget)) return false;
+  char* oneFolder = ::realpath(folderOf(oneTarget).c_str(), nullptr);
+  char* otherFolder = ::realpath(folderOf(otherTarget).c_str(), nullptr);
+  const bool same = oneFolder && otherFolder && std::strcmp(oneFolder, otherFolder) == 0;
+  std::free(oneFolder);
+  std::free(otherFolder);
+  return same;
 }
 
 }  // namespace
