@@ -27,13 +27,18 @@ void stopAtBadInput(InputFile& input, TextSink& console, PieceWriters writers,
   stop(input, console, writers, message, "");
 }
 
-void stopAtBadLine(InputFile& input, TextSink& console, PieceWriters writers,
-                   std::uint64_t lineNumber, std::string_view lineText) {
+void stopAtInputLine(InputFile& input, TextSink& console, PieceWriters writers,
+                     std::string_view message, std::uint64_t lineNumber, std::string_view what) {
   // The console line stays as scripts know it; the name and number go where
   // a compiler's would, for editors that jump to the line.
-  std::string report = input.name + ":" + std::to_string(lineNumber) +
-                       ": not a point line: " + std::string(lineText.substr(0, kShownLineLength));
-  stop(input, console, writers, "ERROR: unable to parse input line.", std::move(report));
+  std::string report = input.name + ":" + std::to_string(lineNumber) + ": " + std::string(what);
+  stop(input, console, writers, message, std::move(report));
+}
+
+void stopAtBadLine(InputFile& input, TextSink& console, PieceWriters writers,
+                   std::uint64_t lineNumber, std::string_view lineText) {
+  stopAtInputLine(input, console, writers, "ERROR: unable to parse input line.", lineNumber,
+                  "not a point line: " + std::string(lineText.substr(0, kShownLineLength)));
 }
 
 }  // namespace arcweave

@@ -14,7 +14,8 @@ namespace arcweave {
 RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink& console);
 // Once the command line is acceptable: the patch name must be one POV-Ray
 // can declare, and the radius a number it reads as written (which sets
-// tubeRadius); otherwise the message, the usage text and the stop.
+// tubeRadius), as the bend radius of -k must be too (which sets bendRadius);
+// otherwise the message, the usage text and the stop.
 void checkNamesAndRadius(RunOptions& options, TextSink& console);
 // Writes the usage text and stops the run with the usage exit status.
 [[noreturn]] void showUsage(TextSink& console);
