@@ -4,6 +4,7 @@
 // the second corner's bend, where it ends again.
 #include "path/corner_path.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -138,6 +139,9 @@ void addCorner(CornerWalk& walk, const Corner& corner) {
     return;
   }
   const CornerRun leaving = runBetween(walk.last.at, corner.at);
+  // A run too long for its length to be a number has no direction either.
+  if (!std::isfinite(leaving.length))
+    stopAtBadInput(walk.input, walk.console, walk.writers, kCoordinatesTooLarge);
   if (walk.distinct == 2) {
     walk.second = corner;
     walk.firstRun = leaving;
@@ -218,7 +222,7 @@ void runCornerPath(PathState& path, const RunOptions& options, InputFile& input,
       if (corners == 2 && !options.closeLoop) startTube(walk, walk.first.at);
       // A repeated corner draws nothing.
       if (walk.distinct > 0 && samePoint(point, holding ? held.at : walk.last.at)) continue;
-      if (options.closeLoop && samePoint(point, walk.first.at)) {
+      if (options.closeLoop && walk.distinct >= 2 && samePoint(point, walk.first.at)) {
         held = corner;
         holding = true;
         continue;

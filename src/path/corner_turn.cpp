@@ -11,16 +11,16 @@
 namespace arcweave {
 
 CornerRun runBetween(Vector from, Vector to) {
-  const Vector along = subtract(to, from);
-  return {along, normalize(along), distance(from, to)};
+  return {normalize(subtract(to, from)), distance(from, to)};
 }
 
 CornerTurn turnAtCorner(const CornerRun& arriving, const CornerRun& leaving, long double radius) {
   CornerTurn turn;
-  // The straight rule of every other piece, on the runs as the input gives them.
-  if (nearlyParallel(arriving.along, leaving.along)) {
-    turn.kind = dot(arriving.along, leaving.along) > 0 ? CornerTurn::Kind::InLine
-                                                       : CornerTurn::Kind::StraightBack;
+  // The straight rule of every other piece, on unit directions, whose
+  // products cannot overflow.
+  if (nearlyParallel(arriving.unit, leaving.unit)) {
+    turn.kind = dot(arriving.unit, leaving.unit) > 0 ? CornerTurn::Kind::InLine
+                                                     : CornerTurn::Kind::StraightBack;
     return turn;
   }
   const Vector difference = subtract(arriving.unit, leaving.unit);

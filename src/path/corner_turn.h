@@ -9,8 +9,7 @@ namespace arcweave {
 
 // The straight run from one corner to the next.
 struct CornerRun {
-  Vector along;  // the next corner less this one
-  Vector unit;   // `along` normalised
+  Vector unit;  // its direction, of length 1
   long double length = 0;
 };
 

@@ -50,6 +50,7 @@ class Options:
     replace: bool = False            # -f
     close_loop: bool = False         # -l
     preview_name: str = None         # -s NAME
+    bend_radius_text: str = None     # -k RADIUS: the points are a pipe's corners
     patch_name: str = "Torus_Patch"  # -n NAME
     radius_text: str = DEFAULT_RADIUS  # -r RADIUS, as typed
     input_name: str = ""
@@ -58,6 +59,10 @@ class Options:
     @property
     def tube_radius(self):
         return nearest_longdouble(self.radius_text)
+
+    @property
+    def bend_radius(self):
+        return nearest_longdouble(self.bend_radius_text)
 
 
 class CommandLineEnd(Exception):
@@ -117,11 +122,13 @@ def parse_command_line(args):
             options.close_loop = True
         elif letter == "H":
             raise CommandLineEnd(usage_text(), 0, on_standard_output=True)
-        elif letter in ("N", "R", "S") and i + 1 < len(args):
+        elif letter in ("N", "R", "K", "S") and i + 1 < len(args):
             if letter == "N":
                 options.patch_name = args[i + 1][:MAX_PATCH_NAME]
             elif letter == "R":
                 options.radius_text = args[i + 1]
+            elif letter == "K":
+                options.bend_radius_text = args[i + 1]
             else:
                 options.preview_name = args[i + 1]
             i += 1
@@ -135,6 +142,9 @@ def parse_command_line(args):
     if options.preview_name is not None and STANDARD_STREAM in (
             options.scene_name, options.preview_name) \
             or options.preview_name == options.scene_name:
+        show_usage()
+    # A pipe starts at its first corner: -t has no point to give a tangent.
+    if options.bend_radius_text is not None and options.tangent_start:
         show_usage()
     return options
 
@@ -154,8 +164,11 @@ def radius_is_valid(text):
 
 
 def check_command_line(options):
-    """The patch name first, then the radius: each a line and the usage text."""
+    """The patch name first, then the radius, then -k's bend radius, by the
+    radius's rules: each a line and the usage text."""
     if not patch_name_is_valid(options.patch_name):
         show_usage("Invalid patch name: " + options.patch_name + "\r\n")
     if not radius_is_valid(options.radius_text):
         show_usage("Invalid radius: " + options.radius_text + "\r\n")
+    if options.bend_radius_text is not None and not radius_is_valid(options.bend_radius_text):
+        show_usage("Invalid bend radius: " + options.bend_radius_text + "\r\n")
