@@ -74,6 +74,20 @@ void drawn(CornerWalk& walk, bool written) {
   if (!written) stopAtBadInput(walk.input, walk.console, walk.writers, kCoordinatesTooLarge);
 }
 
+// Where a corner's bend starts and ends: the corner itself where there is none.
+Vector bendStart(const Corner& corner, const CornerRun& arriving, const CornerTurn& turn) {
+  if (turn.kind != CornerTurn::Kind::Bend) return corner.at;
+  return subtract(corner.at, scale(arriving.unit, turn.setBack));
+}
+Vector bendEnd(const Corner& corner, const CornerRun& leaving, const CornerTurn& turn) {
+  if (turn.kind != CornerTurn::Kind::Bend) return corner.at;
+  return add(corner.at, scale(leaving.unit, turn.setBack));
+}
+
+// The turn at `corner`. A bend that the straight rule draws straight, a
+// piece often shorter than the file's last decimal (which POV-Ray refuses as
+// a cylinder whose two ends are one), is none: the runs meet at the corner,
+// as where they are in line.
 CornerTurn turnAt(CornerWalk& walk, const Corner& corner, const CornerRun& arriving,
                   const CornerRun& leaving) {
   const CornerTurn turn = turnAtCorner(arriving, leaving, walk.options.bendRadius);
@@ -83,6 +97,12 @@ CornerTurn turnAt(CornerWalk& walk, const Corner& corner, const CornerRun& arriv
                     "ERROR: the path turns straight back at corner " + number + ".", corner.line,
                     "corner " + number + " turns straight back");
   }
+  if (turn.kind != CornerTurn::Kind::Bend) return turn;
+  const Vector start = bendStart(corner, arriving, turn);
+  const Vector end = bendEnd(corner, leaving, turn);
+  const Vector tangent = scale(arriving.unit, -1);
+  const ArcSegment arc = fitArcFromTangent(start, tangent, end);
+  if (fitIsStraight(arc, start, tangent, end, distance(start, end))) return CornerTurn{};
   return turn;
 }
 
@@ -108,16 +128,6 @@ void drawRun(CornerWalk& walk, long double left, Vector end) {
   if (left == 0) return;
   drawn(walk, emitStraight(walk.path, walk.writers, end));
   walk.length += left;
-}
-
-// Where a corner's bend starts and ends: the corner itself where there is none.
-Vector bendStart(const Corner& corner, const CornerRun& arriving, const CornerTurn& turn) {
-  if (turn.kind != CornerTurn::Kind::Bend) return corner.at;
-  return subtract(corner.at, scale(arriving.unit, turn.setBack));
-}
-Vector bendEnd(const Corner& corner, const CornerRun& leaving, const CornerTurn& turn) {
-  if (turn.kind != CornerTurn::Kind::Bend) return corner.at;
-  return add(corner.at, scale(leaving.unit, turn.setBack));
 }
 
 // The bend from where the path stands to `end`, fitted as every arc is from

@@ -24,6 +24,7 @@ class PathSteps(NamedTuple):
     add_control_point: Callable  # (run, label, point)
     emit_straight_piece: Callable  # (run, start, end, cylinder_point)
     emit_fitted_piece: Callable  # (run, arc, start, end, cylinder_point)
+    is_straight: Callable  # (arc, chord)
     along_one_line: Callable  # (a, b)
     stop_on_bad_input: Callable  # (run, message)
     report_bad_line: Callable  # (run, line)
@@ -94,10 +95,21 @@ class CornerWalk:
         self.started = True
 
     def turn_at(self, corner, arriving, leaving):
+        """The turn at `corner`; a bend the straight rule would draw straight is
+        none, the runs meeting at the corner as where they are in line."""
         turn = turn_at_corner(self.steps, arriving, leaving, self.radius)
         if turn.kind == "straight back":
             self.stop_at_line(f"ERROR: the path turns straight back at corner {corner.number}.",
                               corner.line, f"corner {corner.number} turns straight back")
+        if turn.kind != "bend":
+            return turn
+        start = bend_start(corner, arriving, turn)
+        end = bend_end(corner, leaving, turn)
+        tangent = scale(arriving.unit, L(-1))
+        arc = fit_arc_from_tangent(start, end, tangent)
+        if self.steps.is_straight(arc, distance(start, end)) \
+                or self.steps.along_one_line(tangent, subtract(end, start)):
+            return Turn("in line")
         return turn
 
     def run_left(self, start, end, run, needs):

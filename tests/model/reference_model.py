@@ -378,7 +378,8 @@ def close_the_loop(run):
 
 # What -k's path draws and stops with, as every path does.
 CORNER_PATH_STEPS = PathSteps(add_control_point, emit_straight_piece, emit_fitted_piece,
-                              along_one_line, stop_on_bad_input, report_bad_line, RunStopped)
+                              is_straight, along_one_line, stop_on_bad_input, report_bad_line,
+                              RunStopped)
 
 
 def finish_run(run):
