@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "base/write_number.h"
-#include "geometry/arc_from_tangent.h"
+#include "geometry/bend_arc.h"
 #include "input/point_line.h"
 #include "path/bad_input_stop.h"
 #include "path/corner_turn.h"
@@ -100,9 +100,8 @@ CornerTurn turnAt(CornerWalk& walk, const Corner& corner, const CornerRun& arriv
   if (turn.kind != CornerTurn::Kind::Bend) return turn;
   const Vector start = bendStart(corner, arriving, turn);
   const Vector end = bendEnd(corner, leaving, turn);
-  const Vector tangent = scale(arriving.unit, -1);
-  const ArcSegment arc = fitArcFromTangent(start, tangent, end);
-  if (fitIsStraight(arc, start, tangent, end, distance(start, end))) return CornerTurn{};
+  const ArcSegment arc = bendArc(start, arriving.unit, end, leaving.unit, walk.options.bendRadius);
+  if (fitIsStraight(arc, start, arc.startTangent, end, distance(start, end))) return CornerTurn{};
   return turn;
 }
 
@@ -130,13 +129,15 @@ void drawRun(CornerWalk& walk, long double left, Vector end) {
   walk.length += left;
 }
 
-// The bend from where the path stands to `end`, fitted as every arc is from
-// the way the path arrives, here along the run; nothing in line.
-void drawBend(CornerWalk& walk, const CornerTurn& turn, const CornerRun& arriving, Vector end) {
+// The bend from where the path stands to `end`, handed over as every arc is,
+// so that the straight rule and the Sturm solver's apply; nothing in line.
+void drawBend(CornerWalk& walk, const CornerTurn& turn, const CornerRun& arriving,
+              const CornerRun& leaving, Vector end) {
   if (turn.kind != CornerTurn::Kind::Bend) return;
   PathState& path = walk.path;
   path.startTangent = scale(arriving.unit, -1);
-  const ArcSegment arc = fitArcFromTangent(path.currentPoint, path.startTangent, end);
+  const ArcSegment arc =
+      bendArc(path.currentPoint, arriving.unit, end, leaving.unit, walk.options.bendRadius);
   drawn(walk, emitArc(path, walk.options, walk.writers, arc, end));
   ++walk.bends;
   walk.length += walk.options.bendRadius * turn.angle;
@@ -167,7 +168,7 @@ void addCorner(CornerWalk& walk, const Corner& corner) {
           runLeft(walk, walk.before, walk.last, walk.arriving, walk.arrivingSetBack + turn.setBack),
           start);
     }
-    drawBend(walk, turn, walk.arriving, bendEnd(walk.last, leaving, turn));
+    drawBend(walk, turn, walk.arriving, leaving, bendEnd(walk.last, leaving, turn));
     walk.arrivingSetBack = turn.setBack;
   }
   walk.before = walk.last;
@@ -199,7 +200,7 @@ void closePipe(CornerWalk& walk, const Corner& closing) {
       runLeft(walk, walk.first, walk.second, walk.firstRun, turn.setBack + walk.secondSetBack);
   // Where the first run is empty, the tube's last piece ends where it started.
   Vector end = left == 0 ? tubeStart : bendEnd(walk.first, walk.firstRun, turn);
-  drawBend(walk, turn, walk.arriving, end);
+  drawBend(walk, turn, walk.arriving, walk.firstRun, end);
   drawRun(walk, left, tubeStart);
 }
 

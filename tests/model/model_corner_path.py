@@ -7,11 +7,12 @@ from typing import Callable, NamedTuple
 
 import numpy as np
 
-from model_arc_fits import fit_arc_from_tangent
+from model_arc_fits import Arc, plane_frame_for_normal
 from model_input import field_separators, read_point_line
 from model_number_text import nearest_longdouble, number_text
 from model_scene import write_scene_header
-from model_vector import ZERO, L, Vector, add, distance, dot, normalize, scale, subtract
+from model_vector import (ZERO, L, Vector, add, cross, distance, dot, normalize, scale,
+                          subtract)
 
 # What is left of a run between its bends, or by how much they overlap,
 # within this part of its length is rounding: the run is empty.
@@ -68,6 +69,19 @@ def turn_at_corner(steps, arriving, leaving, radius):
                 L(2) * np.arctan2(twice_sine, twice_cosine))
 
 
+def bend_arc(start, arriving, end, leaving, radius):
+    """The bend's arc, made rather than fitted: in the plane frame of its two
+    tangents, its centre the radius away from the start across the arriving
+    run towards the leaving one, at the start's height in that frame."""
+    start_tangent = scale(arriving, L(-1))
+    frame = plane_frame_for_normal(cross(start_tangent, leaving))
+    inward = normalize(subtract(leaving, scale(arriving, dot(arriving, leaving))))
+    q0 = frame.from_world(start)
+    centre = frame.from_world(add(start, scale(inward, radius)))
+    centre = Vector(centre.x, centre.y, q0.z)
+    return Arc(centre, distance(q0, centre), frame, start_tangent, leaving)
+
+
 class CornerWalk:
     """The pipe as far as its corners are known."""
 
@@ -105,10 +119,9 @@ class CornerWalk:
             return turn
         start = bend_start(corner, arriving, turn)
         end = bend_end(corner, leaving, turn)
-        tangent = scale(arriving.unit, L(-1))
-        arc = fit_arc_from_tangent(start, end, tangent)
+        arc = bend_arc(start, arriving.unit, end, leaving.unit, self.radius)
         if self.steps.is_straight(arc, distance(start, end)) \
-                or self.steps.along_one_line(tangent, subtract(end, start)):
+                or self.steps.along_one_line(arc.start_tangent, subtract(end, start)):
             return Turn("in line")
         return turn
 
@@ -131,13 +144,13 @@ class CornerWalk:
         path.current_point = end
         self.length = self.length + left
 
-    def draw_bend(self, turn, arriving, end):
+    def draw_bend(self, turn, arriving, leaving, end):
         if turn.kind != "bend":
             return
         path = self.run.path
         path.start_tangent = scale(arriving.unit, L(-1))
         start = path.current_point
-        arc = fit_arc_from_tangent(start, end, path.start_tangent)
+        arc = bend_arc(start, arriving.unit, end, leaving.unit, self.radius)
         self.steps.emit_fitted_piece(self.run, arc, start, end, start)
         path.current_point = end
         self.bends += 1
@@ -164,7 +177,7 @@ class CornerWalk:
             else:
                 self.draw_run(self.run_left(self.before, self.last, self.arriving,
                                             self.arriving_set_back + turn.set_back), start)
-            self.draw_bend(turn, self.arriving, bend_end(self.last, leaving, turn))
+            self.draw_bend(turn, self.arriving, leaving, bend_end(self.last, leaving, turn))
             self.arriving_set_back = turn.set_back
         self.before = self.last
         self.last = corner
@@ -189,7 +202,7 @@ class CornerWalk:
         left = self.run_left(self.first, self.second, self.first_run,
                              turn.set_back + self.second_set_back)
         end = tube_start if left == 0 else bend_end(self.first, self.first_run, turn)
-        self.draw_bend(turn, self.arriving, end)
+        self.draw_bend(turn, self.arriving, self.first_run, end)
         self.draw_run(left, tube_start)
 
 
