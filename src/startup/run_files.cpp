@@ -165,9 +165,9 @@ void openOutput(std::vector<RunOutput>& outputs, std::size_t index, std::vector<
                 const Sighting& asked, const Sighting& input, RunFiles& files, TextSink& console,
                 TextSink& errors) {
   RunOutput& output = outputs[index];
-  if (output.name == kStandardStream) return;
   // The name may have been pointed elsewhere while the questions waited.
   seen[index] = sight(output.name);
+  if (output.name == kStandardStream) return;
   ResolvedName& place = seen[index].place;
   if (place.error == ELOOP) stopCannot("cannot write", output.name, ELOOP);
   if (place.error != 0) stopCannot("cannot create", output.name, place.error);
