@@ -40,6 +40,14 @@ inline void writeAll(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The run's temporary files: the folder's names that start with a dot.
+inline std::vector<std::string> temporariesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string()[0] == '.') names.push_back(entry.path().filename());
+  return names;
+}
+
 // A file of the golden case whose output a hostile input must reproduce, as
 // the golden runner reads it (shared files and the usage text put in).
 inline std::string goldenFile(const std::string& caseName, const std::string& file) {
