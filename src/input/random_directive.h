@@ -22,6 +22,7 @@ struct RandomDirective {
 // may stand on a later line; a comma belongs to it. False, with a value of
 // 0, for a field that is not a number, one longer than 32 (integer) or 64
 // (real) bytes, or one the data ends before; the field is consumed whole.
+// Each throws the RunStop of a failed read.
 bool readIntegerField(InputFile& input, std::int32_t& value);
 bool readRealField(InputFile& input, long double& value);
 

@@ -48,7 +48,8 @@ bool fileExists(const std::string& name);
 bool openRunFiles(const RunOptions& options, TextSink& console, TextSink& errors, int keyboardFd,
                   RunFiles& files, TextSink& sceneSink);
 
-// A sink on the output of `role`, which the run asked for.
+// A sink on the output of `role`, which the run asked for. Throws a RunStop
+// when no descriptor is left for it.
 TextSink outputSink(const RunFiles& files, OutputRole role);
 
 // Once every output is complete and closed: each takes the place of its
