@@ -124,7 +124,7 @@ int openOutputFile(const std::string& name, ResolvedName& resolved, OutputFile& 
   file = OutputFile{};
   file.name = name;
   file.base = resolved.base;
-  std::swap(file.folder, resolved.folder);
+  file.folder = std::exchange(resolved.folder.fd, -1);
   const bool regularOrNew = !resolved.exists || S_ISREG(resolved.status.st_mode);
   if (regularOrNew) {
     const int fd = createTemporary(file);

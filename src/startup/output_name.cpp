@@ -67,32 +67,17 @@ std::string baseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-ResolvedName::ResolvedName(ResolvedName&& other) noexcept { *this = std::move(other); }
-
-ResolvedName& ResolvedName::operator=(ResolvedName&& other) noexcept {
-  std::swap(folder, other.folder);
-  std::swap(folderIdentity, other.folderIdentity);
-  std::swap(base, other.base);
-  std::swap(exists, other.exists);
-  std::swap(status, other.status);
-  std::swap(error, other.error);
-  std::swap(foreignLink, other.foreignLink);
-  return *this;
-}
-
-ResolvedName::~ResolvedName() {
-  if (folder >= 0) ::close(folder);
-}
-
 ResolvedName resolveName(const std::string& name) {
   ResolvedName resolved;
   std::string path = name;
   // A relative link target is relative to the folder of the link.
   int from = AT_FDCWD;
   for (int links = 0;; ++links) {
-    const int folder = ::openat(from, folderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (resolved.folder >= 0) ::close(resolved.folder);
-    resolved.folder = folder;
+    // The folder before stays open until this one is: it may be where it is found.
+    OwnedDescriptor opened(
+        ::openat(from, folderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    resolved.folder = std::move(opened);
+    const int folder = resolved.folder.fd;
     resolved.base = baseOf(path);
     resolved.exists = false;
     resolved.folderIdentity = {};

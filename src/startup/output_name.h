@@ -8,9 +8,28 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <unistd.h>
+
 #include <string>
+#include <utility>
 
 namespace arcweave {
+
+// A descriptor closed with its owner and handed on when moved.
+struct OwnedDescriptor {
+  int fd = -1;
+
+  OwnedDescriptor() = default;
+  explicit OwnedDescriptor(int descriptor) : fd(descriptor) {}
+  OwnedDescriptor(OwnedDescriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+  OwnedDescriptor& operator=(OwnedDescriptor&& other) noexcept {
+    std::swap(fd, other.fd);
+    return *this;
+  }
+  ~OwnedDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
 
 // Which file a descriptor or an existing name stands for, to tell the input
 // file from the outputs whatever names they go by.
@@ -27,7 +46,7 @@ FileIdentity identityOfDescriptor(int fd);
 bool sameFile(const FileIdentity& a, const FileIdentity& b);
 
 struct ResolvedName {
-  int folder = -1;              // opened with O_PATH and owned; -1 when the folder cannot be had
+  OwnedDescriptor folder;       // opened with O_PATH; -1 when the folder cannot be had
   FileIdentity folderIdentity;  // kept when the folder is handed on
   std::string base;             // the last component in that folder
   bool exists = false;          // `status` then holds what `base` names, not followed
@@ -39,13 +58,6 @@ struct ResolvedName {
   // owned by neither the running user nor the folder's owner: the system
   // follows none such, so neither does the program.
   bool foreignLink = false;
-
-  ResolvedName() = default;
-  ResolvedName(ResolvedName&& other) noexcept;
-  ResolvedName& operator=(ResolvedName&& other) noexcept;
-  ResolvedName(const ResolvedName&) = delete;
-  ResolvedName& operator=(const ResolvedName&) = delete;
-  ~ResolvedName();
 };
 
 ResolvedName resolveName(const std::string& name);

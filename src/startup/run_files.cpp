@@ -127,13 +127,13 @@ void checkReplaceable(const std::string& name, const ResolvedName& place) {
   if (!place.exists || !S_ISREG(place.status.st_mode)) return;
   if (place.status.st_nlink > 1) {
     // Written over in the end, to keep its links: it must be writable.
-    if (::faccessat(place.folder, place.base.c_str(), W_OK, AT_EACCESS) != 0)
+    if (::faccessat(place.folder.fd, place.base.c_str(), W_OK, AT_EACCESS) != 0)
       stopCannot("cannot write", name, errno);
     return;
   }
   struct stat folder {};
   const uid_t user = ::geteuid();
-  if (user != 0 && ::fstat(place.folder, &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+  if (user != 0 && ::fstat(place.folder.fd, &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
       place.status.st_uid != user && folder.st_uid != user)
     stopWith(shownText(name) +
              " belongs to another user in a sticky folder, which forbids replacing it.");
