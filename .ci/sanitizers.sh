@@ -42,7 +42,7 @@ run_suite() {
 
 # The soak's memory bound is the program's own, not the sanitizers' shadow
 # memory, and under them it would take minutes: the unoptimised build runs it.
-run_suite asan "-LE soak" -DCMAKE_BUILD_TYPE=Debug -DARCWEAVE_SANITIZE=ON
-run_suite O0 "" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g"
+run_suite asan "-LE soak" -DCMAKE_BUILD_TYPE=Debug -DARCWEAVE_SANITIZE=ON -DARCWEAVE_REQUIRE_GTEST=ON
+run_suite O0 "" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g" -DARCWEAVE_REQUIRE_GTEST=ON
 
 exit "$failed"

@@ -11,6 +11,7 @@ from model_arc_fits import Arc, plane_frame_for_normal
 from model_input import field_separators, read_point_line
 from model_number_text import nearest_longdouble, number_text
 from model_scene import write_scene_header
+from model_shown_text import shown
 from model_vector import (ZERO, L, Vector, add, cross, distance, dot, normalize, scale,
                           subtract)
 
@@ -99,8 +100,8 @@ class CornerWalk:
         self.length = ZERO
 
     def stop_at_line(self, message, line, what):
-        self.steps.stop_on_bad_input(self.run, message,
-                                     f"{self.run.options.input_name}:{line}: {what}")
+        name = shown(self.run.options.input_name, self.run.rules)
+        self.steps.stop_on_bad_input(self.run, message, f"{name}:{line}: {what}")
 
     def start_tube(self, at):
         self.run.path.current_point = at

@@ -19,13 +19,15 @@
 #include "path/memory_scene.h"
 #include "path/path_loop.h"
 #include "path/path_state.h"
+#include "path/recording_writer.h"
 #include "path/scene_reader.h"
+#include "pi.h"
 
 namespace arcweave {
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
+using test::kPi;
 // The file gives every number to six decimals, so a number read back lies
 // within half a unit of the sixth decimal of the value the program held.
 constexpr long double kHalfUnit = 5e-7L;
@@ -154,6 +156,7 @@ struct PathRun {
   std::string scene, console;
   bool leftStart = false;
   Vec3 end, arriving, start, leaving;
+  std::vector<Piece> pieces;  // as a second writer beside the scene's was handed them
 };
 
 PathRun runPath(const PlannedPath& plan, bool tangentCylinders) {
@@ -164,6 +167,8 @@ PathRun runPath(const PlannedPath& plan, bool tangentCylinders) {
   InputFile file = inputFromText("path", inputText(plan));
   TextSink console = memorySink("console");
   MemoryScene scene(options);
+  RecordingWriter recorder;
+  scene.list.push_back(&recorder);
   PathState path;
   runFirstSegment(path, options, file, console, scene.writers());
   runPathLoop(path, options, file, console, scene.writers());
@@ -174,7 +179,25 @@ PathRun runPath(const PlannedPath& plan, bool tangentCylinders) {
           fromVector(path.currentPoint),
           fromVector(normalize(scale(path.startTangent, -1))),
           fromVector(path.loopStart),
-          fromVector(path.loopLeaving)};
+          fromVector(path.loopLeaving),
+          recorder.pieces};
+}
+
+// Every writer is handed the same pieces in the same order: the scene file
+// holds one object for each piece another writer recorded, of its kind,
+// between its two ends as the file writes them.
+void checkSamePieces(const std::vector<Piece>& recorded, const SceneTube& tube) {
+  ASSERT_EQ(recorded.size(), tube.pieces.size()) << "the writers were handed different pieces";
+  for (std::size_t k = 0; k < recorded.size(); ++k) {
+    const Piece& piece = recorded[k];
+    const TubePiece& drawn = tube.pieces[k];
+    const Vec3 from = drawn.straight ? drawn.line.from : drawn.arc.startPoint;
+    const Vec3 to = drawn.straight ? drawn.line.to : drawn.arc.endPoint;
+    SCOPED_TRACE("piece " + std::to_string(k));
+    EXPECT_EQ(drawn.straight, piece.kind == PieceKind::Straight);
+    EXPECT_LE(length(from - fromVector(piece.start)), kPointSlack);
+    EXPECT_LE(length(to - fromVector(piece.end)), kPointSlack);
+  }
 }
 
 // A console line that echoes a point: its label (what comes before " x:",
@@ -324,6 +347,7 @@ void checkTangentCylinders(const TubePiece& piece, const PieceEnds& ends, Vec3 s
 void checkTube(const PlannedPath& plan, bool tangentCylinders) {
   const PathRun run = runPath(plan, tangentCylinders);
   const SceneTube tube = readSceneTube(run.scene);
+  checkSamePieces(run.pieces, tube);
   const std::vector<TubePoint> points = tubePoints(plan, echoesOf(run.console));
   const std::size_t first = plan.tangentStart ? 2 : 1;
   ASSERT_GE(points.size(), first + 1);
