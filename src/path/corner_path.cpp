@@ -192,14 +192,14 @@ void closePipe(CornerWalk& walk, const Corner& closing) {
   addCorner(walk, closing);
   const CornerTurn turn = turnAt(walk, walk.first, walk.arriving, walk.firstRun);
   const Vector tubeStart = walk.path.loopStart;
-  Vector start = bendStart(walk.first, walk.arriving, turn);
+  const Vector start = bendStart(walk.first, walk.arriving, turn);
   drawRun(walk,
           runLeft(walk, walk.before, walk.last, walk.arriving, walk.arrivingSetBack + turn.setBack),
           start);
   const long double left =
       runLeft(walk, walk.first, walk.second, walk.firstRun, turn.setBack + walk.secondSetBack);
   // Where the first run is empty, the tube's last piece ends where it started.
-  Vector end = left == 0 ? tubeStart : bendEnd(walk.first, walk.firstRun, turn);
+  const Vector end = left == 0 ? tubeStart : bendEnd(walk.first, walk.firstRun, turn);
   drawBend(walk, turn, walk.arriving, walk.firstRun, end);
   drawRun(walk, left, tubeStart);
 }
