@@ -14,14 +14,15 @@
 #include "base/run_options.h"
 #include "base/run_stop.h"
 #include "base/text_sink.h"
-#include "geometry/piece_writer.h"
 #include "geometry/plane_frame.h"
 #include "input/input_file.h"
 #include "path/corner_path.h"
 #include "path/corner_plans.h"
 #include "path/memory_scene.h"
 #include "path/path_state.h"
+#include "path/recording_writer.h"
 #include "path/scene_reader.h"
+#include "show.h"
 
 namespace arcweave {
 
@@ -51,15 +52,6 @@ std::string inputText(const CornerPlan& plan) {
   return text;
 }
 
-// Keeps every piece as the path hands it over.
-struct PieceRecorder final : PieceWriter {
-  std::vector<Piece> pieces;
-  void startPath(Vector) override {}
-  bool canWrite(const Piece&) override { return true; }
-  void write(const Piece& piece) override { pieces.push_back(piece); }
-  void stopPath() override {}
-};
-
 struct PipeRun {
   std::vector<Piece> pieces;
   std::string scene, console;
@@ -74,7 +66,7 @@ PipeRun runPipe(const CornerPlan& plan) {
   InputFile file = inputFromText("corners", inputText(plan));
   TextSink console = memorySink("console");
   MemoryScene scene(options);
-  PieceRecorder recorder;
+  RecordingWriter recorder;
   const std::vector<PieceWriter*> writers{&scene.writer, &recorder};
   PathState path;
   PipeRun run;
@@ -141,6 +133,8 @@ void checkBend(const Piece& piece, Vec3 before, Vec3 corner, Vec3 after, long do
 // (in line: turning by no more than the straight rule lets a bend be drawn
 // straight); a run passed by with no piece is one its bends fill.
 void checkPipe(const CornerPlan& plan) {
+  SCOPED_TRACE("bend radius " + test::showReal(plan.radius) + (plan.closed ? ", -l" : "") +
+               ", corners:\n" + inputText(plan));
   const PipeRun run = runPipe(plan);
   if (run.stopped) return;
   const std::vector<Vec3> corners = cornersMet(plan);

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <random>
 
+#include "pi.h"
+
 namespace arcweave {
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
+using test::kPi;
 
 // Each coordinate with all its digits, so the corners the checks measure
 // against are the program's own.
