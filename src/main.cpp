@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -37,11 +39,19 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   int status = kExitSuccess;
   std::string report;
+  // Whatever ends the run, its temporary files are gone once runProgram has
+  // been left: they belong to its stages' locals.
   try {
-    runProgram(arguments, console, scene, errors, STDIN_FILENO);
+    runProgram(arguments, console, errors, scene, STDIN_FILENO);
   } catch (const RunStop& stop) {
     status = stop.status;
     report = stop.report;
+  } catch (const std::bad_alloc&) {
+    status = kExitFailure;
+    report = "arcweave: out of memory";
+  } catch (const std::exception& failure) {
+    status = kExitFailure;
+    report = std::string("arcweave: ") + failure.what();
   }
   // What the console still holds goes out now, after any stop; the first
   // failure is the one reported.

@@ -2,13 +2,12 @@
 // path loop, the completion. The writers of the run's outputs are chosen here.
 #include "program/run_program.h"
 
-#include <unistd.h>
-
 #include <vector>
 
 #include "input/input_file.h"
 #include "mesh/mesh_writer.h"
 #include "mesh/shortest_number.h"
+#include "path/corner_path.h"
 #include "path/first_segment.h"
 #include "path/path_loop.h"
 #include "path/path_state.h"
@@ -20,15 +19,6 @@
 namespace arcweave {
 
 namespace {
-
-// With the scene on standard output, the console moves to standard error so
-// that standard output holds the scene alone.
-void moveConsoleToStandardError(TextSink& console) {
-  if (console.fd != STDOUT_FILENO) return;
-  console.fd = STDERR_FILENO;
-  console.name = "standard error";
-  console.flushEachLine = ::isatty(STDERR_FILENO) == 1;
-}
 
 // Faster than the eye follows, and few enough scene writes to cost nothing.
 constexpr std::int64_t kTerminalLineDelayNanoseconds = 5'000'000;
@@ -67,16 +57,15 @@ void reportTurnsBack(const MeshReport& mesh, TextSink& console, TextSink& errors
 
 }  // namespace
 
-void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& scene,
-                TextSink& errors, int keyboardFd) {
+void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& errors,
+                TextSink& scene, int keyboardFd) {
   RunOptions options = parseCommandLine(arguments, console);
   if (options.request == RunOptions::Request::ShowHelp) return writeUsageText(console);
   if (options.request == RunOptions::Request::ShowVersion) return writeVersion(console);
-  if (options.sceneName == "-") moveConsoleToStandardError(console);
   checkNamesAndRadius(options, console);
 
   RunFiles files;
-  if (!openRunFiles(options, console, keyboardFd, files, scene)) return;
+  if (!openRunFiles(options, console, errors, keyboardFd, files, scene)) return;
   // A file's points never keep the run waiting, so a line held back goes out
   // with the next one; from a pipe or a terminal each line goes out at once.
   if (files.input.sizeAtOpen >= 0) console.lineDelayNanoseconds = kTerminalLineDelayNanoseconds;
@@ -91,19 +80,23 @@ void runProgram(const std::vector<std::string>& arguments, TextSink& console, Te
   if (options.writeMesh) writers.push_back(&meshWriter);
 
   PathState path;
-  runFirstSegment(path, options, files.input, console, writers);
-  runPathLoop(path, options, files.input, console, writers);
+  if (options.cornerPath) {
+    runCornerPath(path, options, files.input, console, writers);
+  } else {
+    runFirstSegment(path, options, files.input, console, writers);
+    runPathLoop(path, options, files.input, console, writers);
+  }
   sceneWriter.finish(path.points);
   if (options.writePreview) {
-    TextSink preview = fileSink(options.previewName, files.preview.fd);
+    TextSink preview = outputSink(files, OutputRole::Preview);
     writePreview(path, options, previewFramer.frame(), preview, absoluteSceneName(options));
   }
   MeshReport mesh;
   if (options.writeMesh) {
-    TextSink meshFile = fileSink(options.meshName, files.mesh.fd);
+    TextSink meshFile = outputSink(files, OutputRole::Mesh);
     mesh = meshWriter.finish(meshFile, console);
   }
-  replaceOutputFiles(files);
+  replaceOutputFiles(files, options);
   reportTurnsBack(mesh, console, errors);
   closeInput(files.input);
   sayGoodbye(console);

@@ -133,10 +133,7 @@ void include(WorldBox& box, Vector p) {
 
 // A value beyond `value` (below it for direction -1, above for +1), at most
 // two units of the last written digit beyond it, that the coordinate form
-// writes exactly. Below 10^11 the sixth decimal is the last digit: the
-// product's floor or ceiling in millionths, one further where the product's
-// rounding put it on the wrong side, divided once; such a quotient's 18
-// digits are the millionths' own.
+// writes exactly (below 10^11: whole millionths, one division each).
 long double writtenBeyond(long double value, int direction) {
   if (std::fabs(value) < 1e11L) {
     const long double millionths = value * 1e6L;

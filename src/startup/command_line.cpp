@@ -2,6 +2,8 @@
 // and a letter, then exactly the input file and the scene file.
 #include "startup/command_line.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <utility>
 
 #include "base/run_stop.h"
+#include "base/shown_text.h"
 #include "startup/reserved_words.h"
 
 #ifndef ARCWEAVE_VERSION
@@ -30,8 +33,8 @@ constexpr std::string_view kDeclaredNames[] = {
 
 constexpr std::string_view kUsageLines[] = {
     "",
-    "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-l] [-n name] [-r radius] [-s name] [-m name] "
-    "[-d deviation] <input file> <output file>",
+    "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-l] [-n name] [-r radius] [-k radius] [-s name] "
+    "[-m name] [-d deviation] <input file> <output file>",
     "",
     "The -t flag signifies that the first two points define a",
     "  tangent to the first torus. If this flag is not specified",
@@ -60,6 +63,10 @@ constexpr std::string_view kUsageLines[] = {
     "",
     "The -r flag sets the radius of the tube, as a plain positive",
     "  number such as 0.2. The default radius is 0.05.",
+    "",
+    "The -k flag reads the points as the corners of a pipe: straight",
+    "  runs between them, each corner turned by a bend of the given",
+    "  radius. It cannot be used with -t.",
     "",
     "The -s flag also writes a complete scene of the given name that",
     "  shows the tube, framed and lit, ready to render.",
@@ -136,8 +143,10 @@ bool isPlainDecimal(std::string_view text) {
 }
 
 // The radius is written into the file as typed, so it must be a number that
-// POV-Ray, which reads doubles, takes as the same positive finite value; a
-// deviation is read by the same rules.
+// POV-Ray, which reads doubles, takes as the same positive finite value.
+// The bend radius of -k and the deviation of -m's mesh are never written,
+// but take the same rules, so that the numbers of a command line are typed
+// alike.
 bool readRadius(const std::string& text, long double& radius) {
   if (text.size() > kRadiusLimit || !isPlainDecimal(text)) return false;
   const double asPovRayReadsIt = std::strtod(text.c_str(), nullptr);
@@ -181,9 +190,19 @@ void takeParameter(const std::vector<std::string>& arguments, std::size_t& i, st
 
 }  // namespace
 
+void moveConsoleToStandardError(TextSink& console) {
+  if (console.fd != STDOUT_FILENO) return;
+  console.fd = STDERR_FILENO;
+  console.name = "standard error";
+  console.flushEachLine = ::isatty(STDERR_FILENO) == 1;
+}
+
 RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink& console) {
   const std::size_t count = arguments.size();
   RunOptions options;
+  // An unknown option is only shown once the console is where it belongs;
+  // the options after it are read for their parameters alone.
+  bool unknownOption = false;
   std::size_t i = 0;
   for (; i < count && isOption(arguments[i]); ++i) {
     const std::string& parameter = arguments[i];
@@ -191,11 +210,11 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
       ++i;
       break;
     }
-    if (parameter == "--help") {
+    if (parameter == "--help" && !unknownOption) {
       options.request = RunOptions::Request::ShowHelp;
       return options;
     }
-    if (parameter == "--version") {
+    if (parameter == "--version" && !unknownOption) {
       options.request = RunOptions::Request::ShowVersion;
       return options;
     }
@@ -219,14 +238,19 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
         options.closeLoop = true;
         break;
       case 'H':
+        if (unknownOption) break;
         options.request = RunOptions::Request::ShowHelp;
         return options;
-      // The parameter after -n or -r is its value whatever it looks like.
+      // The parameter after -n, -r or -k is its value whatever it looks like.
       case 'N':
         takeParameter(arguments, i, options.patchName, kPatchNameLimit);
         break;
       case 'R':
         takeParameter(arguments, i, options.tubeRadiusText);
+        break;
+      case 'K':
+        options.cornerPath = true;
+        takeParameter(arguments, i, options.bendRadiusText);
         break;
       case 'S':
         options.writePreview = true;
@@ -240,37 +264,52 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
         takeParameter(arguments, i, options.deviationText);
         break;
       default:
-        showUsage(console);
+        unknownOption = true;
     }
   }
-  if (count != i + 2) showUsage(console);
+  // Standard output that is to hold the scene holds nothing else, not even
+  // the usage text of a command line that is not acceptable.
+  if (i + 1 < count && arguments[i + 1] == "-") moveConsoleToStandardError(console);
+  if (unknownOption || count != i + 2) showUsage(console);
   options.inputName = arguments[i];
   options.sceneName = arguments[i + 1];
+  // No file has an empty name; said now, not after the whole run.
+  if (options.inputName.empty() || options.sceneName.empty() ||
+      (options.writePreview && options.previewName.empty()))
+    showUsage(console);
   // The preview includes the scene file, so it needs one, and a name of its own.
   if (options.writePreview && (options.sceneName == "-" || options.previewName == "-" ||
                                options.previewName == options.sceneName))
     showUsage(console);
-  if (options.writeMesh && options.meshName == "-") showUsage(console);
+  // A pipe starts at its first corner: no point is left to give a tangent.
+  if (options.cornerPath && options.tangentStart) showUsage(console);
+  // The mesh is a file of its own, never standard output.
+  if (options.writeMesh && (options.meshName.empty() || options.meshName == "-"))
+    showUsage(console);
   return options;
 }
 
 void checkNamesAndRadius(RunOptions& options, TextSink& console) {
   if (!isValidPatchName(options.patchName)) {
-    writeLine(console, "Invalid patch name: " + options.patchName);
+    writeLine(console, "Invalid patch name: " + shownText(options.patchName));
     showUsage(console);
   }
   if (!readRadius(options.tubeRadiusText, options.tubeRadius)) {
-    writeLine(console, "Invalid radius: " + options.tubeRadiusText);
+    writeLine(console, "Invalid radius: " + shownText(options.tubeRadiusText));
+    showUsage(console);
+  }
+  if (options.cornerPath && !readRadius(options.bendRadiusText, options.bendRadius)) {
+    writeLine(console, "Invalid bend radius: " + shownText(options.bendRadiusText));
     showUsage(console);
   }
   if (options.deviationText.empty()) {
     options.deviation = options.tubeRadius / 100;
   } else if (!readRadius(options.deviationText, options.deviation)) {
-    writeLine(console, "Invalid deviation: " + options.deviationText);
+    writeLine(console, "Invalid deviation: " + shownText(options.deviationText));
     showUsage(console);
   }
   if (options.writeMesh && !meshFormatOf(options.meshName, options.meshFormat)) {
-    writeLine(console, "Unknown mesh format: " + options.meshName);
+    writeLine(console, "Unknown mesh format: " + shownText(options.meshName));
     showUsage(console);
   }
 }
