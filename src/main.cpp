@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   int status = kExitSuccess;
   std::string report;
   try {
-    runProgram(arguments, console, scene, STDIN_FILENO);
+    report = runProgram(arguments, console, scene, STDIN_FILENO);
   } catch (const RunStop& stop) {
     status = stop.status;
     report = stop.report;

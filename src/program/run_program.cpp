@@ -4,13 +4,18 @@
 
 #include <unistd.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/run_stop.h"
 #include "input/input_file.h"
 #include "path/first_segment.h"
 #include "path/path_loop.h"
 #include "path/path_state.h"
+#include "path/tight_bends.h"
 #include "scene/preview_framer.h"
+#include "scene/preview_scene.h"
 #include "scene/scene_writer.h"
 #include "startup/command_line.h"
 #include "startup/run_files.h"
@@ -31,50 +36,78 @@ void moveConsoleToStandardError(TextSink& console) {
 // Faster than the eye follows, and few enough scene writes to cost nothing.
 constexpr std::int64_t kTerminalLineDelayNanoseconds = 5'000'000;
 
+// The preview's #include must name a file POV-Ray can open: else the run
+// stops before anything is written.
+void checkPreviewInclude(std::string_view include, TextSink& console) {
+  const std::string problem = includeProblem(include);
+  if (problem.empty()) return;
+  writeLine(console, "ERROR: the preview cannot include the scene file.");
+  throw RunStop{kExitFailure, "arcweave: POV-Ray cannot include the scene file: " + problem};
+}
+
 // The preview (-s) of the completed path, into its own file, closed: the
 // scene file `include` names, framed on the tube and on the spheres of the
 // Points block, which stand out by their own radius round the control points.
+// Where its numbers cannot frame the tube, the run stops before any file
+// takes its name.
 void writePreview(const PathState& path, const RunOptions& options, PreviewFrame frame,
-                  TextSink& preview, std::string_view include) {
-  constexpr long double kPointRadius = 0.1L;
-  for (const Vector& point : path.points) framePoint(frame, point, kPointRadius);
-  writePreviewScene(preview, {include, options.patchName, options.includePoints, frame});
+                  int previewFd, std::string_view include, TextSink& console) {
+  const long double pointRadius = options.tubeRadiusGiven ? 2 * options.tubeRadius : 0.1L;
+  for (const Vector& point : path.points) framePoint(frame, point, pointRadius);
+  PreviewLayout layout;
+  const std::string problem = layOutPreview(frame, layout);
+  if (!problem.empty()) {
+    writeLine(console, "ERROR: the preview cannot frame the tube.");
+    throw RunStop{kExitFailure, "arcweave: " + options.previewName + ": " + problem};
+  }
+  TextSink preview = fileSink(options.previewName, previewFd);
+  writePreviewScene(
+      preview, {options.previewName, include, options.patchName, options.includePoints}, layout);
   closeText(preview);
 }
 
 }  // namespace
 
-void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& scene,
-                int keyboardFd) {
+std::string runProgram(const std::vector<std::string>& arguments, TextSink& console,
+                       TextSink& scene, int keyboardFd) {
   RunOptions options = parseCommandLine(arguments, console);
-  if (options.request == RunOptions::Request::ShowHelp) return writeUsageText(console);
-  if (options.request == RunOptions::Request::ShowVersion) return writeVersion(console);
+  if (options.request == RunOptions::Request::ShowHelp) {
+    writeUsageText(console);
+    return "";
+  }
+  if (options.request == RunOptions::Request::ShowVersion) {
+    writeVersion(console);
+    return "";
+  }
   if (options.sceneName == "-") moveConsoleToStandardError(console);
-  checkNamesAndRadius(options, console);
+  checkOptionValues(options, console);
+  const std::string include = options.writePreview ? absoluteSceneName(options) : "";
+  if (options.writePreview) checkPreviewInclude(include, console);
 
   RunFiles files;
-  if (!openRunFiles(options, console, keyboardFd, files, scene)) return;
+  if (!openRunFiles(options, console, keyboardFd, files, scene)) return "";
   // A file's points never keep the run waiting, so a line held back goes out
   // with the next one; from a pipe or a terminal each line goes out at once.
   if (files.input.sizeAtOpen >= 0) console.lineDelayNanoseconds = kTerminalLineDelayNanoseconds;
 
   // Every writer takes the pieces in path order; a new output is one more here.
   SceneWriter sceneWriter(scene, options);
-  PreviewFramer previewFramer(options.tubeRadius);
+  PreviewFramer previewFramer(options.tubeRadius, options.upAxis);
+  TightBendWatch tightBends(console, options);
   std::vector<PieceWriter*> writers{&sceneWriter};
   if (options.writePreview) writers.push_back(&previewFramer);
+  writers.push_back(&tightBends);
 
   PathState path;
   runFirstSegment(path, options, files.input, console, writers);
   runPathLoop(path, options, files.input, console, writers);
   sceneWriter.finish(path.points);
-  if (options.writePreview) {
-    TextSink preview = fileSink(options.previewName, files.preview.fd);
-    writePreview(path, options, previewFramer.frame(), preview, absoluteSceneName(options));
-  }
+  if (options.writePreview)
+    writePreview(path, options, previewFramer.frame(), files.preview.fd, include, console);
   replaceOutputFiles(files);
   closeInput(files.input);
-  sayGoodbye(console);
+  sayGoodbye(console, options);
+  return tightBends.summary();
 }
 
 }  // namespace arcweave

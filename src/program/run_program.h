@@ -12,7 +12,9 @@ namespace arcweave {
 // `scene` is opened on the scene file; both sinks are the caller's, so that
 // the console, ordered after the scene file, can be flushed after any stop.
 // `keyboardFd` is where the overwrite question reads its key presses.
-void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& scene,
-                int keyboardFd);
+// Returns what standard error is to say after a normal end: empty, or a
+// line (without its end) about the tube, such as its bends tighter than it.
+std::string runProgram(const std::vector<std::string>& arguments, TextSink& console,
+                       TextSink& scene, int keyboardFd);
 
 }  // namespace arcweave

@@ -13,9 +13,10 @@ namespace arcweave {
 // version); otherwise shows the usage text and stops the run.
 RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink& console);
 // Once the command line is acceptable: the patch name must be one POV-Ray
-// can declare, and the radius a number it reads as written (which sets
-// tubeRadius); otherwise the message, the usage text and the stop.
-void checkNamesAndRadius(RunOptions& options, TextSink& console);
+// can declare, the radius a number it reads as written (which sets
+// tubeRadius) and the up axis x, y or z (which sets upAxis); otherwise the
+// message, the usage text and the stop.
+void checkOptionValues(RunOptions& options, TextSink& console);
 // Writes the usage text and stops the run with the usage exit status.
 [[noreturn]] void showUsage(TextSink& console);
 // Writes the usage text only, for stops that follow it with their own status.

@@ -26,7 +26,7 @@ Parsed parse(const std::vector<std::string>& arguments) {
   Parsed parsed;
   try {
     RunOptions options = parseCommandLine(arguments, console);
-    if (options.request == RunOptions::Request::Run) checkNamesAndRadius(options, console);
+    if (options.request == RunOptions::Request::Run) checkOptionValues(options, console);
     parsed.options = options;
   } catch (const RunStop& stop) {
     parsed.status = stop.status;
