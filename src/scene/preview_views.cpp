@@ -120,9 +120,11 @@ void frameArc(PreviewFrame& frame, const KeptArcShape& arc, long double radius) 
 
 int bestView(const PreviewFrame& frame) {
   // The camera stands back until the extent's near face fits the picture
-  // (as writePreviewScene places it), so the share of the picture that the
-  // extent fills at its middle goes with across * up / distance^2. The first
-  // view wins a near tie.
+  // (as layOutPreview places it): the near face then fills the picture's
+  // limiting way but for the margin, and the extent at its middle, farther
+  // by the depth, the share (distance - depth) / distance of that. A view
+  // in which the tube lies deep, such as a straight tube seen nearly end on
+  // or a flat one seen edge on, fills less. The first view wins a near tie.
   constexpr long double kShape = 4.0L / 3;
   const long double limit = std::tan(kHalfViewDegrees * kPi / 180) / kMargin;
   int best = 0;
@@ -130,8 +132,8 @@ int bestView(const PreviewFrame& frame) {
   for (int view = 0; view < kPreviewViews; ++view) {
     const std::array<Span, 3> spans = viewSpans(frame, view);
     const long double across = half(spans[0]), up = half(spans[1]), depth = half(spans[2]);
-    const long double distance = std::fmax(across / kShape, up) / limit + depth;
-    const long double fill = across * up / (distance * distance);
+    const long double nearFace = std::fmax(across / kShape, up) / limit;
+    const long double fill = nearFace / (nearFace + depth);
     if (fill > bestFill * (1 + 1e-9L)) {
       bestFill = fill;
       best = view;

@@ -62,7 +62,8 @@ std::array<Span, 3> viewSpans(const PreviewFrame& frame, int view);
 void framePoint(PreviewFrame& frame, Vector p, long double radius);
 void frameArc(PreviewFrame& frame, const KeptArcShape& arc, long double radius);
 
-// The view the frame fills best, in a picture of the usual 4:3 shape.
+// The view the frame fills best, in a picture of the usual 4:3 shape: the
+// one in which it lies least deep for its size across or up.
 int bestView(const PreviewFrame& frame);
 
 }  // namespace arcweave

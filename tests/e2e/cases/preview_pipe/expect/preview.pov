@@ -16,17 +16,17 @@ global_settings { assumed_gamma 1 }
 
 camera {
   perspective
-  location <2.0302703232385886, 0.6129658327281213, 0.32307843094896227> + (max(8.941565187078314/max(1, image_width/image_height), 5.80010756725581/max(1, image_height/image_width)) + 0.5793631395046874)*<-0.31347591593739144, 0.573576436351046, -0.7567978077333786>
+  location <2.1163069036543924, 0.5809167509972245, -0.030789117580176523> + (max(9.89096055007683/max(1, image_width/image_height), 4.995024915069511/max(1, image_height/image_width)) + 0.40351222186079216)*<-0.31347591593739144, 0.573576436351046, 0.7567978077333786>
   sky <0, 1, 0>
   right x*image_width/image_height
   angle 2*degrees(atan(tan(radians(12.5))*max(1, image_width/image_height)))
-  look_at <2.0302703232385886, 0.6129658327281213, 0.32307843094896227>
+  look_at <2.1163069036543924, 0.5809167509972245, -0.030789117580176523>
 }
-light_source { <-24.828480181882565, 35.259271201202814, -10.802180296667437> color rgb 1 area_light <1.1123899096925807, 0, 0>, <0, 0, 1.1123899096925807>, 5, 5 adaptive 1 circular orient }
-light_source { <22.202427352081873, 12.31871443823851, -38.42727468391477> color rgb 0.35 shadowless }
+light_source { <13.464534116677866, 35.921591070531356, 27.366254928992525> color rgb 1 area_light <1.1346840333097317, 0, 0>, <0, 0, 1.1346840333097317>, 5, 5 adaptive 1 circular orient }
+light_source { <-40.38322482956868, 12.521267813945098, 13.369261765828986> color rgb 0.35 shadowless }
 background { color rgb <0.78, 0.83, 0.9> }
 #ifndef (No_Floor)
-plane { <0, 1, 0>, -0.05222477981938516 pigment { color rgb <0.93, 0.92, 0.88> } finish { specular 0 } }
+plane { <0, 1, 0>, -0.052269368066619463 pigment { color rgb <0.93, 0.92, 0.88> } finish { specular 0 } }
 #end
 
 object { Torus_Patch }
