@@ -58,29 +58,8 @@ constexpr std::array<std::uint64_t, 19> kRoundUpBounds = [] {
 
 // The first path: `units`, the count of printed units of 10^-decimals, for
 // the magnitude significand * 2^(e - 63); false where it has 10^17 whole
-// units or more, or where the arithmetic cannot decide.
-//
-// In units the magnitude is product / 2^shift, product = significand *
-// 10^decimals and shift = 63 - e; call its whole part `integer` and its
-// fraction f. `fraction` is floor(f * 2^64), and f is exactly fraction * 2^-64
-// when fractionExact (always so for shift <= 64).
-//
-// integer's `digits` decimal digits are the magnitude's down to the last
-// printed place, so its 18 digits reach k = kSignificantDigits - digits
-// places below that place, at least 1. Rounded to them the magnitude is
-// integer * 10^k + r units of 10^-(decimals + k), r being f * 10^k rounded to
-// nearest, ties to even, and the half-up rounding at the last printed place
-// gives integer + 1 where r >= 10^k / 2 (r = 10^k too), else integer. That is
-// integer + 1 exactly where f > 1/2 - 1/(2 * 10^k), the bound for k: the
-// bound's denominator keeps the factor 5^k, so the dyadic f never equals it
-// and how ties go never matters. With integer = 0, k = 18 is right for f >=
-// 0.1, whose first digit stands at the first unprinted place; f < 0.1 gives 0
-// units (its digits round to at most 0.1 units) and lies below every bound.
-//
-// fraction above kRoundUpBounds[k] means f above the bound, fraction below
-// it means f below. fraction equal to it leaves f below if fractionExact,
-// and undecided otherwise. All bounds lie from 0.45 to 0.5, so a fraction
-// from kHalf up or below kRoundUpBounds[1] needs no digit count.
+// units or more, or where the arithmetic cannot decide. Exact where it
+// decides: docs/number-format.md, "The first path".
 bool unitsFromBits(std::uint64_t significand, int e, int decimals, std::uint64_t& units) {
   if (e >= 63) return false;  // shift would be 0 or less
   const int shift = 63 - e;
@@ -109,7 +88,8 @@ bool unitsFromBits(std::uint64_t significand, int e, int decimals, std::uint64_t
     units = integer + (fraction >= kHalf ? 1 : 0);
     return true;
   }
-  const int digits = decimalDigitCount(integer);  // at most 17
+  const int digits = decimalDigitCount(integer);
+  assert(digits <= 17 && "integer lies below 10^17");
   const std::uint64_t bound = kRoundUpBounds[static_cast<std::size_t>(kSignificantDigits - digits)];
   if (fraction == bound && !fractionExact) return false;
   units = integer + (fraction > bound ? 1 : 0);
@@ -165,6 +145,7 @@ template <int kWidth, int kDecimals>
 void writeUnits(TextSink& sink, bool negative, std::uint64_t units) {
   static_assert(kDecimals > 0 && kDecimals <= kMostDecimals);
   // Sign, at most 18 - kDecimals integer digits, point, decimals.
+  assert(units < kPowersOfTen[18] && "the text of units fits its buffer");
   char text[kWidth > 20 ? kWidth : 20];
   std::memset(text, ' ', sizeof text);
   char* const end = text + sizeof text;

@@ -100,31 +100,9 @@ constexpr std::array<PowerOfTen, kHighestPower - kLowestPower + 1> kPowerTable =
 
 }  // namespace
 
-// For a guessed decimal exponent `exponent` of the magnitude, let power =
-// 17 - exponent and V = significand * 2^(e - 63) * 10^power. If the guess is
-// right, V lies in [10^17, 10^18) and the 18 digits are V rounded to an
-// integer.
-//
-// p is floor(10^power * 2^p.scale), in p.high and p.low. The 192-bit product
-// significand * p is the three words word2, word1 and a dropped low word;
-// divided by 2^(128 + shift), with shift = p.scale - (e - 63) - 128, it falls
-// short of V by significand * (10^power * 2^p.scale - p) / 2^(128 + shift),
-// which is below 2^64 / 2^(128 + shift), at most 2^-65 as shift >= 1 (the
-// code gives up outside 1..63, where its word shifts would not hold).
-// `integer` and `fraction` keep that quotient's integer part and its first 64
-// fraction bits; the dropped bits are worth less than 2^-64 more. So V lies
-// from integer + fraction * 2^-64 to less than 1.5 * 2^-64 above it:
-// - integer of 10^18 or more: V is too, the guess was too low; the next
-//   exponent is tried;
-// - integer below 10^17: V may be too, the guess may be too high; undecided;
-// - fraction up to kHalf - 2: V's fraction is below a half, the digits are
-//   `integer`;
-// - fraction above kHalf: V's fraction is above a half, or V has in truth
-//   reached integer + 1, by less than 2^-65; either way the digits are
-//   integer + 1 (10^18 becomes 10^17 at the next exponent, right in both
-//   cases);
-// - fraction kHalf - 1 or kHalf: the exact ties and the values too near one;
-//   undecided.
+// The 18 digits for a guessed decimal exponent `exponent`, trying the next
+// one where the guess was low; false where the product leaves them
+// undecided. Exact where it decides: docs/number-format.md, "The digits path".
 bool digitsFromBits(std::uint64_t significand, int e, Decimal18& number) {
   if (e < kLowestBinaryExponent || e > kHighestBinaryExponent) return false;
   const int firstGuess = decimalExponentOfPowerOfTwo(e);

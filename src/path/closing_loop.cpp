@@ -1,12 +1,6 @@
-// The closing biarc. Two arcs that meet tangentially at a junction J join the
-// end of the path P0, arriving along t0, to the first path point P1, leaving
-// along t1: with A = P0 + d t0 and B = P1 - d t1, the arcs touch the lines
-// P0A, AB and BP1, and meet at J, the midpoint of AB, when |AB| = 2d, that
-// is 2 (1 - t0.t1) d^2 + 2 v.(t0 + t1) d - v.v = 0, v = P1 - P0. Each arc is
-// fitted like any other, from the tangent the path arrives with, so every
-// joint of the loop keeps its direction, the closing one included. Where the
-// biarc does not exist or is no closing a user would take, two biarcs
-// through a turning point close the loop instead.
+// The closing of a loop: a biarc, two arcs meeting tangentially, from the
+// end of the path back to its first point (docs/closing-loop.md derives its
+// junction), or two biarcs through a turning point where that one will not do.
 #include "path/closing_loop.h"
 
 #include <cmath>

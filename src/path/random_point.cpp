@@ -72,19 +72,9 @@ constexpr std::uint32_t apply(StateStep step, std::uint32_t state) {
 
 // ---- Which draws can pass -------------------------------------------------------
 //
-// A candidate passes when sqrt(s) <= L, s = (dx*dx + dy*dy) + dz*dz, every
-// operation rounded. Rounding is monotone, so s is at least each of its three
-// rounded squares, and the rounded square root is monotone, so sqrt(s) <= L
-// needs s <= S, S the largest s whose rounded root is at most L. Hence a
-// candidate can pass only if dx*dx <= S on its own, and likewise for y and z.
-//
-// Along one axis, the coordinate r * (high - low) + low is monotone in the
-// draw's magnitude M (r = M * 2^-31), and so is d = coordinate - q; its
-// rounded square falls and then rises as d passes zero. So the magnitudes
-// whose square stays within S form one interval, found exactly by bisection
-// with the very operations of the draw and the distance. A draw outside that
-// interval is rejected without a single floating-point operation; the few
-// inside it get the full test in the draw's own arithmetic.
+// Along each axis, the draws whose rounded square offset can still pass form
+// one interval of magnitudes, found by bisection in the draw's own arithmetic;
+// docs/random-search.md argues it. Draws outside it are rejected unseen.
 
 struct MagnitudeWindow {
   std::uint32_t low = 1;  // empty while low > high

@@ -2,13 +2,12 @@
 // path loop, the completion. The writers of the run's outputs are chosen here.
 #include "program/run_program.h"
 
-#include <unistd.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/run_stop.h"
+#include "base/shown_text.h"
 #include "input/input_file.h"
 #include "path/first_segment.h"
 #include "path/path_loop.h"
@@ -23,15 +22,6 @@
 namespace arcweave {
 
 namespace {
-
-// With the scene on standard output, the console moves to standard error so
-// that standard output holds the scene alone.
-void moveConsoleToStandardError(TextSink& console) {
-  if (console.fd != STDOUT_FILENO) return;
-  console.fd = STDERR_FILENO;
-  console.name = "standard error";
-  console.flushEachLine = ::isatty(STDERR_FILENO) == 1;
-}
 
 // Faster than the eye follows, and few enough scene writes to cost nothing.
 constexpr std::int64_t kTerminalLineDelayNanoseconds = 5'000'000;
@@ -51,41 +41,46 @@ void checkPreviewInclude(std::string_view include, TextSink& console) {
 // Where its numbers cannot frame the tube, the run stops before any file
 // takes its name.
 void writePreview(const PathState& path, const RunOptions& options, PreviewFrame frame,
-                  int previewFd, std::string_view include, TextSink& console) {
+                  TextSink& preview, std::string_view include, TextSink& console) {
   const long double pointRadius = options.tubeRadiusGiven ? 2 * options.tubeRadius : 0.1L;
   for (const Vector& point : path.points) framePoint(frame, point, pointRadius);
   PreviewLayout layout;
   const std::string problem = layOutPreview(frame, layout);
   if (!problem.empty()) {
     writeLine(console, "ERROR: the preview cannot frame the tube.");
-    throw RunStop{kExitFailure, "arcweave: " + options.previewName + ": " + problem};
+    throw RunStop{kExitFailure, "arcweave: " + shownText(options.previewName) + ": " + problem};
   }
-  TextSink preview = fileSink(options.previewName, previewFd);
   writePreviewScene(
       preview, {options.previewName, include, options.patchName, options.includePoints}, layout);
   closeText(preview);
 }
 
+// Only a note, after the console's last lines: a standard error that cannot
+// take it changes nothing.
+void noteTightBends(const TightBendWatch& tightBends, TextSink& console, TextSink& errors) {
+  const std::string summary = tightBends.summary();
+  if (summary.empty()) return;
+  flushText(console);
+  writeText(errors, summary + "\n");
+  try {
+    flushText(errors);
+  } catch (const RunStop&) {
+  }
+}
+
 }  // namespace
 
-std::string runProgram(const std::vector<std::string>& arguments, TextSink& console,
-                       TextSink& scene, int keyboardFd) {
+void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& errors,
+                TextSink& scene, int keyboardFd) {
   RunOptions options = parseCommandLine(arguments, console);
-  if (options.request == RunOptions::Request::ShowHelp) {
-    writeUsageText(console);
-    return "";
-  }
-  if (options.request == RunOptions::Request::ShowVersion) {
-    writeVersion(console);
-    return "";
-  }
-  if (options.sceneName == "-") moveConsoleToStandardError(console);
+  if (options.request == RunOptions::Request::ShowHelp) return writeUsageText(console);
+  if (options.request == RunOptions::Request::ShowVersion) return writeVersion(console);
   checkOptionValues(options, console);
   const std::string include = options.writePreview ? absoluteSceneName(options) : "";
   if (options.writePreview) checkPreviewInclude(include, console);
 
   RunFiles files;
-  if (!openRunFiles(options, console, keyboardFd, files, scene)) return "";
+  if (!openRunFiles(options, console, errors, keyboardFd, files, scene)) return;
   // A file's points never keep the run waiting, so a line held back goes out
   // with the next one; from a pipe or a terminal each line goes out at once.
   if (files.input.sizeAtOpen >= 0) console.lineDelayNanoseconds = kTerminalLineDelayNanoseconds;
@@ -102,12 +97,14 @@ std::string runProgram(const std::vector<std::string>& arguments, TextSink& cons
   runFirstSegment(path, options, files.input, console, writers);
   runPathLoop(path, options, files.input, console, writers);
   sceneWriter.finish(path.points);
-  if (options.writePreview)
-    writePreview(path, options, previewFramer.frame(), files.preview.fd, include, console);
-  replaceOutputFiles(files);
+  if (options.writePreview) {
+    TextSink preview = outputSink(files, OutputRole::Preview);
+    writePreview(path, options, previewFramer.frame(), preview, include, console);
+  }
+  replaceOutputFiles(files, options);
   closeInput(files.input);
   sayGoodbye(console, options);
-  return tightBends.summary();
+  noteTightBends(tightBends, console, errors);
 }
 
 }  // namespace arcweave

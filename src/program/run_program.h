@@ -9,12 +9,13 @@
 
 namespace arcweave {
 
-// `scene` is opened on the scene file; both sinks are the caller's, so that
+// `scene` is opened on the scene file; the sinks are the caller's, so that
 // the console, ordered after the scene file, can be flushed after any stop.
-// `keyboardFd` is where the overwrite question reads its key presses.
-// Returns what standard error is to say after a normal end: empty, or a
-// line (without its end) about the tube, such as its bends tighter than it.
-std::string runProgram(const std::vector<std::string>& arguments, TextSink& console,
-                       TextSink& scene, int keyboardFd);
+// `errors` is standard error, for notes while the run goes on and at its
+// normal end, such as the bends tighter than the tube (the stop's report is
+// the caller's to show). `keyboardFd` is where the overwrite
+// question reads its key presses. Throws a RunStop for every early end.
+void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& errors,
+                TextSink& scene, int keyboardFd);
 
 }  // namespace arcweave

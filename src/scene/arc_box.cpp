@@ -1,28 +1,6 @@
-// The box around the kept part of a torus arc. POV-Ray draws the circle from
-// the radius, centre and angles as the file writes them, and keeps the part
-// of it that the written planes leave, so the extremes are taken on that
-// circle between those planes, all rebuilt here from the written numbers.
-//
-// The margin. What is left between this box and POV-Ray's drawing is
-// arithmetic: POV-Ray reads the numbers into doubles and places the torus,
-// tests the planes and reads the box in double arithmetic; this works in
-// extended precision. Each side errs by a few units of 2^-53 of the
-// magnitudes involved: the circle's centre and radius, the plane points,
-// the corners. 2^-45, 256 such units, bounds all of it. The
-// corners are then moved outwards to the next number the file writes
-// exactly, so that writing them with six decimals loses nothing; that adds
-// at most one unit of their last written digit.
-//
-// The tube around the kept arc lies within its radius r of the centre line,
-// but where a clipping plane cuts it aslant, at an angle a to the circle's
-// cross-section, the part of the tube it keeps reaches r tan a further along
-// the circle. The written normal lies within 1e-6 of the tangent of the
-// circle it was found on, but the circle as written may have moved (its
-// angles are written to a millionth of a degree, which moves a circle far
-// from the origin by more than its own size allows for), so a is measured
-// on the written circle. The box's Minor_Radius*1.001 holds r tan a up to
-// tan a = 0.001; beyond, the box is widened by the rest, for the tube's
-// radius as the run gives it.
+// The box around the kept part of a torus arc, found on the circle POV-Ray
+// draws from the file's own numbers and widened by a margin that covers the
+// arithmetic and a steep cut: docs/world-box.md argues both.
 #include "scene/arc_box.h"
 
 #include <cmath>
@@ -87,9 +65,6 @@ long double cross(Direction a, Direction b) { return a.c * b.s - a.s * b.c; }
 // in tube radii: tan a - 0.001, or 0, for the angle a between the plane's
 // normal and the circle's tangent at the direction d on it.
 long double cutTiltBeyondTheBox(const KeptArcShape& circle, Direction d, Vector normal) {
-  constexpr long double kTiltTheBoxHolds = 0.001L;
-  // cos a at or above this has tan a below the tilt the box holds.
-  constexpr long double kCosineHeld = 0.9999995000003750L;
   const Vector tangent = add(scale(circle.u, -d.s), scale(circle.v, d.c));
   const long double length = std::sqrt(dot(normal, normal));
   if (!(length > 0)) return 0;
@@ -158,10 +133,7 @@ void include(WorldBox& box, Vector p) {
 
 // A value beyond `value` (below it for direction -1, above for +1), at most
 // two units of the last written digit beyond it, that the coordinate form
-// writes exactly. Below 10^11 the sixth decimal is the last digit: the
-// product's floor or ceiling in millionths, one further where the product's
-// rounding put it on the wrong side, divided once; such a quotient's 18
-// digits are the millionths' own.
+// writes exactly (below 10^11: whole millionths, one division each).
 long double writtenBeyond(long double value, int direction) {
   if (std::fabs(value) < 1e11L) {
     const long double millionths = value * 1e6L;

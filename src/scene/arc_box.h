@@ -7,6 +7,13 @@
 
 namespace arcweave {
 
+// The steepest cut the box's Minor_Radius*1.001 holds: tan a = 0.001.
+inline constexpr long double kTiltTheBoxHolds = 0.001L;
+// cos a at or above this has tan a below kTiltTheBoxHolds: it is
+// 1 / sqrt(1 + 0.001^2) = 1 - 5e-7 + 3.75e-13 - 3.125e-19 + ...
+// = 0.99999950000037499968..., rounded up (a test checks both).
+inline constexpr long double kCosineHeld = 0.9999995000003750L;
+
 struct WorldBox {
   Vector low;
   Vector high;
@@ -64,22 +71,15 @@ ArcAlongAxis arcAlong(const KeptArcShape& arc, Vector axis);
 void takeSpan(const KeptArcShape& arc, const ArcAlongAxis& along, long double& low,
               long double& high);
 
-// The per-axis extremes of the arc's centre line as POV-Ray draws it: the
-// circle rebuilt from the written numbers, kept between the points where the
-// written planes cut it; each corner then moved outwards to a number the
-// file writes exactly, by at least arcBoxMargin and at most two units of
-// their last written digit more. The tube lies within its radius of that
-// line, so the box holds it once widened by the radius too (and, where a
-// plane cuts the tube steeply aslant, by the part of `tubeRadius` that its
-// Minor_Radius*1.001 leaves out: see arc_box.cpp).
+// The per-axis extremes of the kept centre line as POV-Ray draws it from the
+// written numbers, each corner moved outwards by at least arcBoxMargin (and a
+// steep cut's allowance for `tubeRadius`) to a number the file writes
+// exactly: widened by the tube's radius, it holds the tube (docs/world-box.md).
 WorldBox keptArcBox(const ArcSegment& arc, const WrittenArc& written, long double tubeRadius);
 
-// The widening that covers the arithmetic, POV-Ray's in doubles and this in
-// extended precision (see arc_box.cpp), for written plane points up to
-// `pointSize` in magnitude, a circle of centre and radius up to
-// `circleSize` and box corners up to `boxSize`. The written corners lie
-// between it and it plus two units of their last written digit beyond the
-// extremes (with the allowance for a steep cut, where there is one).
+// The widening that covers POV-Ray's arithmetic in doubles and this one's in
+// extended precision, for plane points up to `pointSize` in magnitude, a
+// circle up to `circleSize` and corners up to `boxSize` (docs/world-box.md).
 long double arcBoxMargin(long double pointSize, long double circleSize, long double boxSize);
 
 }  // namespace arcweave

@@ -1,6 +1,7 @@
 // The number format on hand-picked values: the examples that fix its rules
 // and the corners where a fault would show (ties, carries, signs, widths).
 #include "base/write_number.h"
+#include "show.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ void expectCases(const NumberCase* cases, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const NumberCase& c = cases[i];
     EXPECT_EQ(formatted(c.value, c.width, c.decimals), c.expected)
-        << "case " << i << ": " << static_cast<double>(c.value) << " at " << c.width << "/"
+        << "case " << i << ": " << test::showReal(c.value) << " at " << c.width << "/"
         << c.decimals;
   }
 }

@@ -6,33 +6,23 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "geometry/arc_segment.h"
 #include "geometry/plane_frame.h"
 #include "geometry/vector.h"
+#include "pi.h"
+#include "show.h"
 
 namespace arcweave {
 
 namespace geometry_checks {
 
-inline constexpr long double kPi = 3.14159265358979323846264338327950288L;
+using test::kPi;
 
-inline std::string show(long double v) {
-  std::ostringstream text;
-  text.precision(21);
-  text << v;
-  return text.str();
-}
-
-inline std::string show(Vector v) {
-  std::ostringstream text;
-  text.precision(21);
-  text << '(' << v.x << ", " << v.y << ", " << v.z << ')';
-  return text.str();
-}
+inline std::string show(long double v) { return test::showReal(v); }
+inline std::string show(Vector v) { return test::showVector(v); }
 
 // |actual - expected| <= tolerance, with the values printed in full on failure.
 inline testing::AssertionResult within(long double actual, long double expected,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry_checks.h"
+#include "show.h"
 
 namespace arcweave {
 
@@ -139,7 +140,8 @@ TEST(PlaneFrame, EndTangentRunsOppositeToTheStart) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "start " << c.startCirculation << ", t.y " << c.t.y);
+    SCOPED_TRACE(testing::Message() << "start " << test::showReal(c.startCirculation) << ", t "
+                                    << test::showVector(c.t));
     const Vector t = orientEndTangent(c.startCirculation, {0, 0, 0}, {1, 0, 0}, c.t);
     EXPECT_TRUE(closeVector(t, c.negated ? scale(c.t, -1) : c.t, 0));
   }

@@ -18,6 +18,7 @@
 
 #include "base/run_stop.h"
 #include "input/point_line.h"
+#include "show.h"
 
 namespace arcweave {
 
@@ -64,7 +65,7 @@ TEST(InputFile, LineEnds) {
   // clang-format on
   for (const LinesCase& c : cases) {
     InputFile input = inputFromText("lines.txt", c.text);
-    EXPECT_EQ(allLines(input), c.lines);
+    EXPECT_EQ(allLines(input), c.lines) << test::showText(c.text);
   }
 }
 
@@ -98,11 +99,11 @@ TEST(InputFile, LinesAreNumberedAsTheirEndsCountThem) {
       readPointLine(byLines, point, lineText);
       numbers.push_back(byLines.lineNumber);
     }
-    EXPECT_EQ(numbers, c.lineNumbers) << '"' << c.text << '"';
+    EXPECT_EQ(numbers, c.lineNumbers) << test::showText(c.text);
 
     InputFile byBytes = inputFromText("lines.txt", c.text);
     while (!atEndOfData(byBytes)) advanceByte(byBytes);
-    EXPECT_EQ(byBytes.lineNumber, c.lineNumbers.back()) << '"' << c.text << '"';
+    EXPECT_EQ(byBytes.lineNumber, c.lineNumbers.back()) << test::showText(c.text);
   }
 }
 
@@ -126,7 +127,7 @@ TEST(InputFile, PassesOverAByteOrderMarkAtTheStart) {
   // clang-format on
   for (const MarkCase& c : cases) {
     InputFile input = inputFromText("marked.txt", c.text);
-    EXPECT_EQ(allLines(input), c.lines) << '"' << c.text << '"';
+    EXPECT_EQ(allLines(input), c.lines) << test::showText(c.text);
   }
 }
 
@@ -187,7 +188,7 @@ TEST(InputFile, SkipLine) {
   for (const SkipCase& c : cases) {
     InputFile input = inputFromText("skip.txt", c.text);
     skipLine(input);
-    EXPECT_EQ(peekByte(input), c.next) << '"' << c.text << '"';
+    EXPECT_EQ(peekByte(input), c.next) << test::showText(c.text);
   }
   InputFile stopped = inputFromText("skip.txt", "\x1a\r\n");
   skipLine(stopped);

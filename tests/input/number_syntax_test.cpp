@@ -1,6 +1,7 @@
 // The real and integer syntax of the control-point file, with the exact
 // values the digit-by-digit conversion and its power table give.
 #include "input/number_syntax.h"
+#include "show.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,10 @@ struct RealCase {
 
 void expectReal(const RealCase& c) {
   long double value = 12345;
-  EXPECT_EQ(parseReal(c.text, value), c.ok) << '"' << c.text << '"';
-  EXPECT_TRUE(sameBits(value, c.value)) << '"' << c.text << "\" gave " << static_cast<double>(value)
-                                        << ", expected " << static_cast<double>(c.value);
+  EXPECT_EQ(parseReal(c.text, value), c.ok) << test::showText(c.text);
+  EXPECT_TRUE(sameBits(value, c.value))
+      << test::showText(c.text) << " gave " << test::showReal(value) << ", expected "
+      << test::showReal(c.value);
 }
 
 }  // namespace
@@ -204,7 +206,7 @@ TEST(ParseInteger, Forms) {
   // clang-format on
   for (const IntegerCase& c : cases) {
     std::int32_t value = 12345;
-    EXPECT_EQ(parseInteger(c.text, value), c.ok) << '"' << c.text << '"';
+    EXPECT_EQ(parseInteger(c.text, value), c.ok) << test::showText(c.text);
     EXPECT_EQ(value, c.value) << '"' << c.text << '"';
   }
 }

@@ -1,6 +1,7 @@
 // Point lines: which lines hold a control point, the point they give, and
 // the line text handed back whatever the result.
 #include "input/point_line.h"
+#include "show.h"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +55,12 @@ TEST(ReadPointLine, Lines) {
     InputFile input = inputFromText("points.txt", c.line + "\r\n");
     Vector point{7, 7, 7};
     std::string lineText = "left over";
-    EXPECT_EQ(readPointLine(input, point, lineText), c.ok) << '"' << c.line << '"';
+    EXPECT_EQ(readPointLine(input, point, lineText), c.ok) << test::showText(c.line);
     EXPECT_EQ(lineText, c.line);
-    EXPECT_EQ(point.x, c.point.x) << '"' << c.line << '"';
-    EXPECT_EQ(point.y, c.point.y) << '"' << c.line << '"';
-    EXPECT_EQ(point.z, c.point.z) << '"' << c.line << '"';
-    EXPECT_TRUE(atEndOfData(input)) << "the line end was not consumed: \"" << c.line << '"';
+    EXPECT_EQ(point.x, c.point.x) << test::showText(c.line);
+    EXPECT_EQ(point.y, c.point.y) << test::showText(c.line);
+    EXPECT_EQ(point.z, c.point.z) << test::showText(c.line);
+    EXPECT_TRUE(atEndOfData(input)) << "the line end was not consumed: " << test::showText(c.line);
   }
 }
 
@@ -97,11 +98,11 @@ TEST(ReadPointLine, NumberCutAtThe255thCharacterIsNoNumber) {
     InputFile input = inputFromText("points.txt", c.line + "\r\n4 5 6\r\n");
     Vector point{7, 7, 7};
     std::string lineText;
-    EXPECT_EQ(readPointLine(input, point, lineText), c.ok) << '"' << c.line << '"';
+    EXPECT_EQ(readPointLine(input, point, lineText), c.ok) << test::showText(c.line);
     EXPECT_EQ(lineText, c.line.substr(0, 255));
-    EXPECT_EQ(point.x, c.point.x) << '"' << c.line << '"';
-    EXPECT_EQ(point.y, c.point.y) << '"' << c.line << '"';
-    EXPECT_EQ(point.z, c.point.z) << '"' << c.line << '"';
+    EXPECT_EQ(point.x, c.point.x) << test::showText(c.line);
+    EXPECT_EQ(point.y, c.point.y) << test::showText(c.line);
+    EXPECT_EQ(point.z, c.point.z) << test::showText(c.line);
     ASSERT_TRUE(readPointLine(input, point, lineText));
     EXPECT_EQ(lineText, "4 5 6");
   }

@@ -21,12 +21,13 @@
 #include "path/path_state.h"
 #include "path/recording_writer.h"
 #include "path/scene_reader.h"
+#include "pi.h"
 
 namespace arcweave {
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
+using test::kPi;
 // The file gives every number to six decimals, so a number read back lies
 // within half a unit of the sixth decimal of the value the program held.
 constexpr long double kHalfUnit = 5e-7L;

@@ -1,6 +1,7 @@
 // Reads the patch union of a scene file as a sequence of words and numbers,
 // so the checks depend on what each object says, not on its line layout.
 #include "path/scene_reader.h"
+#include "pi.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -9,7 +10,7 @@ namespace arcweave {
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
+using test::kPi;
 // The box corners are written as "<lo>-Minor_Radius*1.001" and "<hi>+Minor_Radius*1.001".
 constexpr long double kBoxMargin = 1.001L;
 

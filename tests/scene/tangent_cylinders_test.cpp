@@ -1,6 +1,7 @@
 // The two tangent cylinders, byte for byte, and how the tangents are turned
 // into unit directions.
 #include "scene/tangent_cylinders.h"
+#include "show.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,8 @@ TEST(TangentCylinders, OnlyTheDirectionOfATangentShows) {
   };
   // clang-format on
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "start tangent " << test::showVector(c.startTangent)
+                                    << ", end tangent " << test::showVector(c.endTangent));
     const std::string text = cylinders(c.startTangent, c.endTangent);
     const std::size_t first = text.find(directionLine(c.startDirection));
     const std::size_t second = text.find(directionLine(c.endDirection), first + 1);

@@ -1,5 +1,6 @@
 // The torus arc object, byte for byte, and the inputs that change its text.
 #include "scene/torus_arc.h"
+#include "show.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,8 @@ TEST(TorusArc, ZeroAnglesKeepTheirSign) {
       {-0.0L, -0.0L, "      rotate y*(    0.000000)", "      rotate x*(   -0.000000)"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "angleY " << test::showReal(c.angleY) << ", angleX "
+                                    << test::showReal(c.angleX));
     ArcSegment arc = exampleArc();
     arc.angleY = c.angleY;
     arc.angleX = c.angleX;
