@@ -92,7 +92,9 @@ TEST(PreviewLayout, ATubeItCannotFrameInDoublesIsRefused) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.b.x << " radius " << c.radius);
+    SCOPED_TRACE(::testing::Message()
+                 << "from (" << c.a.x << ", " << c.a.y << ", " << c.a.z << ") to (" << c.b.x << ", "
+                 << c.b.y << ", " << c.b.z << ") radius " << c.radius);
     PreviewLayout layout;
     EXPECT_EQ(layOutPreview(frameOf(c.a, c.b, c.radius), layout), c.problem);
   }
