@@ -20,8 +20,13 @@ struct RunOptions {
   // -r: the tube's radius, written into the scene file as typed, and its value.
   std::string tubeRadiusText = "0.05";
   long double tubeRadius = 0.05L;
-  bool tubeRadiusGiven =
-      false;                  // with -r the spheres of -p and the cylinders of -c follow the tube
+  // With -r the spheres of -p and the cylinders of -c follow the tube.
+  bool tubeRadiusGiven = false;
+  // -k: the points are a pipe's corners, each turned by a bend of this
+  // radius (read by -r's rules, not written anywhere).
+  bool cornerPath = false;
+  std::string bendRadiusText;
+  long double bendRadius = 0;
   bool writePreview = false;  // -s: also a ready-to-render scene, named previewName
   std::string previewName;
   // -u: the axis that points up in the preview, as typed, and its index (x 0, y 1, z 2).

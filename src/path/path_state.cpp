@@ -70,6 +70,11 @@ bool nearlyParallel(Vector a, Vector b) {
          kStraightSine * std::sqrt(dot(a, a)) * std::sqrt(dot(b, b));
 }
 
+bool fitIsStraight(const ArcSegment& arc, Vector start, Vector startTangent, Vector end,
+                   long double chord) {
+  return isStraight(arc, chord) || nearlyParallel(startTangent, subtract(end, start));
+}
+
 bool emitArc(PathState& path, const RunOptions& options, PieceWriters writers,
              const ArcSegment& arc, Vector end) {
   const long double chord = distance(path.currentPoint, end);
@@ -79,7 +84,7 @@ bool emitArc(PathState& path, const RunOptions& options, PieceWriters writers,
     path.tangentShownAt = end;
     return true;
   }
-  if (isStraight(arc, chord) || nearlyParallel(path.startTangent, subtract(end, path.currentPoint)))
+  if (fitIsStraight(arc, path.currentPoint, path.startTangent, end, chord))
     return emitStraight(path, writers, end);
   Piece piece;
   piece.kind = PieceKind::Arc;

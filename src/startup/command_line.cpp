@@ -32,8 +32,8 @@ constexpr std::string_view kDeclaredNames[] = {
 
 constexpr std::string_view kUsageLines[] = {
     "",
-    "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-l] [-q] [-n name] [-r radius] [-s name] "
-    "[-u axis] <input file> <output file>",
+    "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-l] [-q] [-n name] [-r radius] [-k radius] "
+    "[-s name] [-u axis] <input file> <output file>",
     "",
     "The -t flag signifies that the first two points define a",
     "  tangent to the first torus. If this flag is not specified",
@@ -67,6 +67,10 @@ constexpr std::string_view kUsageLines[] = {
     "",
     "The -r flag sets the radius of the tube, as a plain positive",
     "  number such as 0.2. The default radius is 0.05.",
+    "",
+    "The -k flag reads the points as the corners of a pipe: straight",
+    "  runs between them, each corner turned by a bend of the given",
+    "  radius. It cannot be used with -t.",
     "",
     "The -s flag also writes a complete scene of the given name that",
     "  shows the tube, framed and lit, ready to render.",
@@ -141,6 +145,8 @@ bool isPlainDecimal(std::string_view text) {
 // The radius is written into the file as typed, so it must be a number that
 // POV-Ray, which reads doubles, takes as the same positive finite value; so
 // must the sizes the file makes of it, up to `largestMultiple` times it.
+// The bend radius of -k is never written, but takes the same rules, so that
+// the two radii of a command line are typed alike.
 bool readRadius(const std::string& text, double largestMultiple, long double& radius) {
   if (text.size() > kRadiusLimit || !isPlainDecimal(text)) return false;
   const double asPovRayReadsIt = std::strtod(text.c_str(), nullptr);
@@ -223,13 +229,17 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
         if (unknownOption) break;
         options.request = RunOptions::Request::ShowHelp;
         return options;
-      // The parameter after -n or -r is its value whatever it looks like.
+      // The parameter after -n, -r or -k is its value whatever it looks like.
       case 'N':
         takeParameter(arguments, i, options.patchName, kPatchNameLimit);
         break;
       case 'R':
         options.tubeRadiusGiven = true;
         takeParameter(arguments, i, options.tubeRadiusText);
+        break;
+      case 'K':
+        options.cornerPath = true;
+        takeParameter(arguments, i, options.bendRadiusText);
         break;
       case 'S':
         options.writePreview = true;
@@ -256,6 +266,8 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
   if (options.writePreview && (options.sceneName == "-" || options.previewName == "-" ||
                                options.previewName == options.sceneName))
     showUsage(console);
+  // A pipe starts at its first corner: no point is left to give a tangent.
+  if (options.cornerPath && options.tangentStart) showUsage(console);
   return options;
 }
 
@@ -270,6 +282,10 @@ void checkOptionValues(RunOptions& options, TextSink& console) {
                                : (options.tangentCylinders ? 20 : (options.includePoints ? 2 : 1));
   if (!readRadius(options.tubeRadiusText, largestMultiple, options.tubeRadius)) {
     writeLine(console, "Invalid radius: " + shownText(options.tubeRadiusText));
+    showUsage(console);
+  }
+  if (options.cornerPath && !readRadius(options.bendRadiusText, 1, options.bendRadius)) {
+    writeLine(console, "Invalid bend radius: " + shownText(options.bendRadiusText));
     showUsage(console);
   }
   if (!readAxis(options.upAxisText, options.upAxis)) {

@@ -56,7 +56,8 @@ SEEDS = [17, 6]
 
 # Example, its options (from examples/README.md).
 EXAMPLES = [("coil", ["-t", "-u", "z"]), ("trefoil", ["-l", "-n", "Knot"]), ("tangle", ["-p"]),
-            ("pipe", ["-n", "Pipe", "-u", "z"])]
+            ("pipe", ["-n", "Pipe", "-u", "z"]),
+            ("pipework", ["-k", "0.45", "-r", "0.15", "-n", "Pipework", "-u", "z"])]
 
 
 def unit(v):
