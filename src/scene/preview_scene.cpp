@@ -4,7 +4,8 @@
 // a margin of about 10 %, for whatever picture size POV-Ray is given. The
 // lights stand where the view puts them: a key light high to the left in
 // front casts soft shadows on a floor just below the tube, a fill light low
-// to the right lightens the rest. Every number is written as the double
+// to the right lightens the rest; the floor's faint squares show the tube's
+// size and its depth. Every number is written as the double
 // POV-Ray reads, and checked as one before a byte is written.
 #include "scene/preview_scene.h"
 
@@ -42,6 +43,16 @@ Vector lightWay(const ViewAxes& axes, Vector up, long double aside, long double 
   const long double a = aside * kPi / 180, h = height * kPi / 180;
   const Vector round = add(scale(level, std::cos(a)), scale(axes.right, std::sin(a)));
   return add(scale(round, std::cos(h)), scale(up, std::sin(h)));
+}
+
+// The width of the floor's squares: the largest 1, 2 or 5 times a power of
+// ten that is at most a third of the extent's reach, so that a few squares
+// lie under the tube whatever its size.
+long double tileFor(long double reach) {
+  const long double most = reach / 3;
+  const long double power = std::pow(10.0L, std::floor(std::log10(most)));
+  const long double share = most / power;
+  return power * (share >= 5 ? 5 : share >= 2 ? 2 : 1);
 }
 
 // The double POV-Ray reads for `value`, where it is a finite one.
@@ -163,7 +174,9 @@ std::string layOutPreview(const PreviewFrame& frame, PreviewLayout& layout) {
       !asDoubles(key, layout.keyLight) || !asDoubles(fill, layout.fillLight) ||
       !asDouble(reach / 2, layout.lightSize) ||
       // Just below the lowest point, so that no surface of the tube lies in the floor.
-      !asDouble(heightSpan(frame).low - reach * 0.001L, layout.floor))
+      !asDouble(heightSpan(frame).low - reach * 0.001L, layout.floor) ||
+      !asDouble(tileFor(reach), layout.tile) || !(layout.tile > 0) ||
+      !asDouble(layout.floor + layout.tile / 2.0L, layout.tileShift))
     return beyond;
   // POV-Ray sets the camera back by between the smaller and the larger size
   // (as the picture is wide or tall) plus the depth.
@@ -241,7 +254,16 @@ void writePreviewScene(TextSink& preview, const PreviewScene& scene, const Previ
   writeUpAxis(preview, layout.upAxis);
   writeText(preview, ", ");
   writeReal(preview, layout.floor);
-  writeLine(preview, " pigment { color rgb <0.93, 0.92, 0.88> } finish { specular 0 } }");
+  endLine(preview);
+  writeText(preview,
+            "  pigment { checker color rgb <0.93, 0.92, 0.88>, color rgb <0.85, 0.84, 0.8> scale ");
+  writeReal(preview, layout.tile);
+  writeText(preview, " translate ");
+  double shift[3] = {0, 0, 0};
+  shift[layout.upAxis] = layout.tileShift;
+  writePoint(preview, shift);
+  writeLine(preview, " }");
+  writeLine(preview, "  finish { specular 0 } }");
   writeLine(preview, "#end");
   endLine(preview);
   writeText(preview, "object { ");

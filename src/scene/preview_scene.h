@@ -36,6 +36,11 @@ struct PreviewLayout {
   double fillLight[3] = {};
   double lightSize = 0;  // the key light's width, for soft shadows
   double floor = 0;      // the floor's height along the up axis
+  // The floor's squares: 1, 2 or 5 times a power of ten wide, so that they
+  // show the tube's size and depth; their pattern stands half a square off
+  // the floor along the up axis, where no edge of it can speckle the floor.
+  double tile = 1;
+  double tileShift = 0;
 };
 
 // Empty, with `layout` set, where the preview can show the framed tube in

@@ -26,7 +26,9 @@ light_source { <-17.82656053225482, 22.986952018634707, -7.433152038561766> colo
 light_source { <13.34553592466755, 7.781945658206797, -25.743071026388492> color rgb 0.35 shadowless }
 background { color rgb <0.78, 0.83, 0.9> }
 #ifndef (No_Floor)
-plane { <0, 1, 0>, -1.0514745845819624 pigment { color rgb <0.93, 0.92, 0.88> } finish { specular 0 } }
+plane { <0, 1, 0>, -1.0514745845819624
+  pigment { checker color rgb <0.93, 0.92, 0.88>, color rgb <0.85, 0.84, 0.8> scale 0.2 translate <0, -0.9514745845819624, 0> }
+  finish { specular 0 } }
 #end
 
 object { Torus_Patch }

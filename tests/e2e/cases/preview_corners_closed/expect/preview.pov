@@ -26,7 +26,9 @@ light_source { <-28.51857869525217, 39.80853465751598, -11.520877875185743> colo
 light_source { <24.101931998662355, 14.141502576577496, -42.42920286497596> color rgb 0.35 shadowless }
 background { color rgb <0.78, 0.83, 0.9> }
 #ifndef (No_Floor)
-plane { <0, 1, 0>, -0.05248919394534367 pigment { color rgb <0.93, 0.92, 0.88> } finish { specular 0 } }
+plane { <0, 1, 0>, -0.05248919394534367
+  pigment { checker color rgb <0.93, 0.92, 0.88>, color rgb <0.85, 0.84, 0.8> scale 0.5 translate <0, 0.19751080605465632, 0> }
+  finish { specular 0 } }
 #end
 
 object { Torus_Patch }

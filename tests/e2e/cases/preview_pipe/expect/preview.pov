@@ -26,7 +26,9 @@ light_source { <13.464534116677866, 35.921591070531356, 27.366254928992525> colo
 light_source { <-40.38322482956868, 12.521267813945098, 13.369261765828986> color rgb 0.35 shadowless }
 background { color rgb <0.78, 0.83, 0.9> }
 #ifndef (No_Floor)
-plane { <0, 1, 0>, -0.052269368066619463 pigment { color rgb <0.93, 0.92, 0.88> } finish { specular 0 } }
+plane { <0, 1, 0>, -0.052269368066619463
+  pigment { checker color rgb <0.93, 0.92, 0.88>, color rgb <0.85, 0.84, 0.8> scale 0.5 translate <0, 0.19773063193338053, 0> }
+  finish { specular 0 } }
 #end
 
 object { Torus_Patch }

@@ -26,7 +26,9 @@ light_source { <-9.609650691969248, 23.199043056802914, 30.86265492274> color rg
 light_source { <35.98511174664837, 11.347304180047274, 11.04879078521901> color rgb 0.35 shadowless }
 background { color rgb <0.78, 0.83, 0.9> }
 #ifndef (No_Floor)
-plane { <0, 0, 1>, -0.05192211372988887 pigment { color rgb <0.93, 0.92, 0.88> } finish { specular 0 } }
+plane { <0, 0, 1>, -0.05192211372988887
+  pigment { checker color rgb <0.93, 0.92, 0.88>, color rgb <0.85, 0.84, 0.8> scale 0.5 translate <0, 0, 0.19807788627011114> }
+  finish { specular 0 } }
 #end
 
 object { Torus_Patch }
