@@ -40,7 +40,7 @@ bool sceneCanHold(long double value) { return std::isfinite(value); }
 
 void SceneWriter::startPath(Vector) {
   writeSceneHeader(scene_, {options_.patchName, options_.tubeRadiusText, options_.includePoints,
-                            options_.tangentCylinders});
+                            options_.tangentCylinders, options_.tubeRadiusGiven});
 }
 
 bool SceneWriter::canWrite(const Piece& piece) {

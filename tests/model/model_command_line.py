@@ -1,6 +1,6 @@
 """The reference model's command line: the options, the two file names, the
-checks of the patch name and the tube radius, and the texts with which the
-command line alone ends a run (usage, help, version)."""
+checks of the patch name, the tube radius and the up axis, and the texts with
+which the command line alone ends a run (usage, help, version)."""
 import os
 import re
 from dataclasses import dataclass
@@ -51,10 +51,13 @@ class Options:
     tight_boxes: bool = False        # -b
     replace: bool = False            # -f
     close_loop: bool = False         # -l
+    quiet: bool = False              # -q
     preview_name: str = None         # -s NAME
     bend_radius_text: str = None     # -k RADIUS: the points are a pipe's corners
     patch_name: str = "Torus_Patch"  # -n NAME
     radius_text: str = DEFAULT_RADIUS  # -r RADIUS, as typed
+    radius_given: bool = False       # -r was given: the spheres and cylinders follow the tube
+    up_axis_text: str = "y"          # -u AXIS, as typed (only the preview uses it)
     input_name: str = ""
     scene_name: str = ""
 
@@ -139,17 +142,22 @@ def parse_command_line(args, rules=ALL_RULES):
             options.replace = True
         elif letter == "L":
             options.close_loop = True
-        elif letter in ("N", "R", "K", "S") and i + 1 < len(args):
+        elif letter == "Q":
+            options.quiet = True
+        elif letter in ("N", "R", "K", "S", "U") and i + 1 < len(args):
             if letter == "N":
                 options.patch_name = args[i + 1][:MAX_PATCH_NAME]
             elif letter == "R":
                 options.radius_text = args[i + 1]
+                options.radius_given = True
             elif letter == "K":
                 options.bend_radius_text = args[i + 1]
+            elif letter == "U":
+                options.up_axis_text = args[i + 1]
             else:
                 options.preview_name = args[i + 1]
             i += 1
-        elif letter in ("N", "R", "K", "S"):
+        elif letter in ("N", "R", "K", "S", "U"):
             i += 1
         else:
             unknown = True
@@ -176,21 +184,33 @@ def patch_name_is_valid(name):
         and name not in OWN_IDENTIFIERS and name + "_Texture" not in OWN_IDENTIFIERS
 
 
-def radius_is_valid(text):
+def radius_is_valid(text, largest_multiple=1):
     """A plain positive decimal that a reader of doubles takes as neither 0
-    nor infinity, at most 40 characters."""
+    nor infinity, at most 40 characters; so must be the largest multiple of
+    it that the file sizes something by."""
     if len(text) > MAX_RADIUS_TEXT or PLAIN_DECIMAL.match(text) is None:
         return False
     value = float(text)  # correctly rounded, as POV-Ray reads it
-    return 0 < value < float("inf")
+    return 0 < value and value * largest_multiple < float("inf")
+
+
+def largest_radius_multiple(options):
+    """With -r the file sizes the spheres of -p by twice the tube's radius and
+    the cylinders of -c by twenty times."""
+    if not options.radius_given:
+        return 1
+    return 20 if options.tangent_cylinders else 2 if options.include_points else 1
 
 
 def check_command_line(options, rules=ALL_RULES):
     """The patch name first, then the radius, then -k's bend radius, by the
-    radius's rules: each a line and the usage text."""
+    radius's rules, then the up axis (x, y or z in either case): each a line
+    and the usage text."""
     if not patch_name_is_valid(options.patch_name):
         show_usage("Invalid patch name: " + shown(options.patch_name, rules) + "\r\n")
-    if not radius_is_valid(options.radius_text):
+    if not radius_is_valid(options.radius_text, largest_radius_multiple(options)):
         show_usage("Invalid radius: " + shown(options.radius_text, rules) + "\r\n")
     if options.bend_radius_text is not None and not radius_is_valid(options.bend_radius_text):
         show_usage("Invalid bend radius: " + shown(options.bend_radius_text, rules) + "\r\n")
+    if options.up_axis_text not in ("x", "y", "z", "X", "Y", "Z"):
+        show_usage("Invalid axis: " + shown(options.up_axis_text, rules) + "\r\n")
