@@ -13,6 +13,7 @@
 
 #include "input/input_file.h"
 #include "mesh/mesh_capture.h"
+#include "mesh/mesh_distance.h"
 #include "mesh/mesh_writer.h"
 #include "mesh/true_tube.h"
 #include "path/first_segment.h"
@@ -188,7 +189,7 @@ std::string caseName(const ::testing::TestParamInfo<MeshCase>& info) {
 }
 
 // Both ways within the deviation: every vertex and triangle centre from the
-// true surface, and points sampled densely on the true surface from the mesh.
+// true surface, and the true surface's farthest point from the mesh.
 TEST_P(MeshOfPath, StaysWithinTheDeviation) {
   const MeshCase& c = GetParam();
   SCOPED_TRACE(c.name + ": radius " + c.radius + ", input\n" + c.input);
@@ -209,12 +210,14 @@ TEST_P(MeshOfPath, StaysWithinTheDeviation) {
   EXPECT_LE(worstOff, allowed) << "a mesh point strays from the tube";
 
   const test::MeshDistance toMesh(vertices, mesh.capture.triangles, 2 * d);
-  const long double step = std::sqrt(d * run.options.tubeRadius);
-  long double worstMissed = 0;
-  for (const Vector& p :
-       test::surfaceSamples(run.tube, 3 * static_cast<int>(run.budget.sides), step))
+  const test::FarthestPoint side = test::farthestSidePoint(run.tube, toMesh, run.budget.sides, d);
+  EXPECT_LE(side.distance, allowed)
+      << "the mesh misses part of the tube, by " << side.distance / d << " deviations at "
+      << side.point.x << " " << side.point.y << " " << side.point.z;
+  long double worstMissed = side.distance;
+  for (const Vector& p : test::capSamples(run.tube, 2 * static_cast<int>(run.budget.sides)))
     worstMissed = std::max(worstMissed, toMesh(p));
-  EXPECT_LE(worstMissed, allowed) << "the mesh misses part of the tube";
+  EXPECT_LE(worstMissed, allowed) << "the mesh misses part of a cap";
   // Not much finer than it needs to be: the rings alone take up to half.
   EXPECT_GE(worstMissed, 0.4L * d) << "the mesh is finer than the deviation asks";
 }

@@ -50,28 +50,6 @@ long double capDistance(Vector x, Vector centre, Vector normal, long double r) {
   return std::sqrt(axial * axial + (radial - r) * (radial - r));
 }
 
-Vector closestOnTriangle(Vector p, Vector a, Vector b, Vector c) {
-  // Ericson, Real-Time Collision Detection, 5.1.5: by the Voronoi regions.
-  const Vector ab = subtract(b, a), ac = subtract(c, a), ap = subtract(p, a);
-  const long double d1 = dot(ab, ap), d2 = dot(ac, ap);
-  if (d1 <= 0 && d2 <= 0) return a;
-  const Vector bp = subtract(p, b);
-  const long double d3 = dot(ab, bp), d4 = dot(ac, bp);
-  if (d3 >= 0 && d4 <= d3) return b;
-  const long double vc = d1 * d4 - d3 * d2;
-  if (vc <= 0 && d1 >= 0 && d3 <= 0) return add(a, scale(ab, d1 / (d1 - d3)));
-  const Vector cp = subtract(p, c);
-  const long double d5 = dot(ab, cp), d6 = dot(ac, cp);
-  if (d6 >= 0 && d5 <= d6) return c;
-  const long double vb = d5 * d2 - d1 * d6;
-  if (vb <= 0 && d2 >= 0 && d6 <= 0) return add(a, scale(ac, d2 / (d2 - d6)));
-  const long double va = d3 * d6 - d5 * d4;
-  if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0)
-    return add(b, scale(subtract(c, b), (d4 - d3) / ((d4 - d3) + (d5 - d6))));
-  const long double denominator = 1 / (va + vb + vc);
-  return add(a, add(scale(ab, vb * denominator), scale(ac, vc * denominator)));
-}
-
 }  // namespace
 
 TrueTube trueTube(const std::vector<Piece>& pieces, long double radius, bool closed) {
@@ -149,31 +127,33 @@ long double surfaceDistance(const TrueTube& tube, Vector x) {
   return best;
 }
 
-std::vector<Vector> surfaceSamples(const TrueTube& tube, int around, long double step) {
+namespace {
+
+// Two unit directions across the unit tangent, from it alone.
+void across(Vector tangent, Vector& n1, Vector& n2) {
+  n1 = normalize(cross(tangent, std::fabs(tangent.x) < 0.9L ? Vector{1, 0, 0} : Vector{0, 1, 0}));
+  n2 = cross(tangent, n1);
+}
+
+}  // namespace
+
+Vector sidePoint(const TruePiece& piece, long double radius, long double t, long double angle) {
+  Vector n1, n2;
+  across(tangentAt(piece, t), n1, n2);
+  const Vector out = add(scale(n1, std::cos(angle)), scale(n2, std::sin(angle)));
+  return add(centreAt(piece, t), scale(out, radius));
+}
+
+std::vector<Vector> capSamples(const TrueTube& tube, int around) {
   std::vector<Vector> samples;
-  const long double r = tube.radius;
-  for (const TruePiece& p : tube.pieces) {
-    const int steps = std::max(1, static_cast<int>(std::ceil(p.length / step)));
-    for (int i = 0; i <= steps; ++i) {
-      const long double t = p.length * i / steps;
-      const Vector c = centreAt(p, t), tangent = tangentAt(p, t);
-      const Vector n1 = normalize(
-          cross(tangent, std::fabs(tangent.x) < 0.9L ? Vector{1, 0, 0} : Vector{0, 1, 0}));
-      const Vector n2 = cross(tangent, n1);
-      for (int k = 0; k < around; ++k) {
-        const long double a = 2 * kPi * k / around;
-        samples.push_back(add(c, scale(add(scale(n1, std::cos(a)), scale(n2, std::sin(a))), r)));
-      }
-    }
-  }
   if (tube.closed || tube.pieces.empty()) return samples;
   const TruePiece& first = tube.pieces.front();
   const TruePiece& last = tube.pieces.back();
+  const long double r = tube.radius;
   for (const auto& [centre, normal] : {std::pair{first.start, tangentAt(first, 0)},
                                        std::pair{last.end, tangentAt(last, last.length)}}) {
-    const Vector n1 =
-        normalize(cross(normal, std::fabs(normal.x) < 0.9L ? Vector{1, 0, 0} : Vector{0, 1, 0}));
-    const Vector n2 = cross(normal, n1);
+    Vector n1, n2;
+    across(normal, n1, n2);
     for (int ring = 0; ring <= 8; ++ring)
       for (int k = 0; k < around; ++k) {
         const long double a = 2 * kPi * k / around, q = r * ring / 8;
@@ -182,53 +162,6 @@ std::vector<Vector> surfaceSamples(const TrueTube& tube, int around, long double
       }
   }
   return samples;
-}
-
-MeshDistance::MeshDistance(const std::vector<Vector>& vertices,
-                           const std::vector<std::array<std::uint64_t, 3>>& triangles,
-                           long double reach)
-    : vertices_(vertices), triangles_(triangles) {
-  // Cells the size of a typical triangle's longest edge.
-  std::vector<long double> longest;
-  for (const auto& t : triangles) {
-    long double edge = 0;
-    for (int i = 0; i < 3; ++i)
-      edge = std::max(edge, length(subtract(vertices[t[i]], vertices[t[(i + 1) % 3]])));
-    longest.push_back(edge);
-  }
-  std::nth_element(longest.begin(), longest.begin() + longest.size() / 2, longest.end());
-  cell_ = longest.empty() || !(longest[longest.size() / 2] > 0) ? 1 : longest[longest.size() / 2];
-  const auto index = [this](long double v) { return std::llround(std::floor(v / cell_)); };
-  for (std::uint32_t n = 0; n < triangles.size(); ++n) {
-    Vector low = vertices[triangles[n][0]], high = low;
-    for (int i = 1; i < 3; ++i) {
-      const Vector p = vertices[triangles[n][i]];
-      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-    }
-    low = addScalar(low, -reach);
-    high = addScalar(high, reach);
-    for (auto i = index(low.x); i <= index(high.x); ++i)
-      for (auto j = index(low.y); j <= index(high.y); ++j)
-        for (auto k = index(low.z); k <= index(high.z); ++k) cells_[key(i, j, k)].push_back(n);
-  }
-}
-
-std::int64_t MeshDistance::key(std::int64_t i, std::int64_t j, std::int64_t k) const {
-  return (i * 73856093) ^ (j * 19349663) ^ (k * 83492791);
-}
-
-long double MeshDistance::operator()(Vector x) const {
-  const auto index = [this](long double v) { return std::llround(std::floor(v / cell_)); };
-  const auto found = cells_.find(key(index(x.x), index(x.y), index(x.z)));
-  long double best = INFINITY;
-  if (found == cells_.end()) return best;
-  for (const std::uint32_t n : found->second) {
-    const auto& t = triangles_[n];
-    const Vector q = closestOnTriangle(x, vertices_[t[0]], vertices_[t[1]], vertices_[t[2]]);
-    best = std::min(best, length(subtract(x, q)));
-  }
-  return best;
 }
 
 }  // namespace arcweave::test

@@ -1,13 +1,8 @@
 // The tube a mesh stands for, rebuilt for the tests from the pieces the path
-// handed its writers (each arc's circle from its plane frame and radius),
-// and the measures the mesh tests take: the distance of a point from the
-// tube's surface, points sampled densely on it, and the distance of a point
-// from a triangle mesh.
+// handed its writers (each arc's circle from its plane frame and radius):
+// the distance of a point from the tube's surface, and points on it.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "geometry/piece.h"
@@ -42,25 +37,12 @@ long double lengthAt(const TruePiece& piece, Vector onIt);
 // of an open tube.
 long double surfaceDistance(const TrueTube& tube, Vector x);
 
-// Points on the surface: `around` about the centre line at every step of at
-// most `step` along it, and on each cap rings of them out to the rim.
-std::vector<Vector> surfaceSamples(const TrueTube& tube, int around, long double step);
+// The point on the side of the piece at arc length t along it, at `angle`
+// about the centre line from a direction that the tangent there alone fixes.
+Vector sidePoint(const TruePiece& piece, long double radius, long double t, long double angle);
 
-// The distance from a point to the nearest of a mesh's triangles, where one
-// lies within `reach` of it (infinity otherwise), found through a grid of
-// cells that each list the triangles within `reach` of them.
-class MeshDistance {
- public:
-  MeshDistance(const std::vector<Vector>& vertices,
-               const std::vector<std::array<std::uint64_t, 3>>& triangles, long double reach);
-  long double operator()(Vector x) const;
-
- private:
-  std::int64_t key(std::int64_t i, std::int64_t j, std::int64_t k) const;
-  const std::vector<Vector>& vertices_;
-  const std::vector<std::array<std::uint64_t, 3>>& triangles_;
-  long double cell_ = 1;
-  std::unordered_map<std::int64_t, std::vector<std::uint32_t>> cells_;
-};
+// Points on the flat caps of an open tube: rings of `around` each, from the
+// centre out to the rim.
+std::vector<Vector> capSamples(const TrueTube& tube, int around);
 
 }  // namespace arcweave::test
