@@ -5,12 +5,11 @@
 #include <cmath>
 
 #include "geometry/plane_frame.h"
+#include "pi.h"
 
 namespace arcweave::test {
 
 namespace {
-
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
 long double length(Vector v) { return std::sqrt(dot(v, v)); }
 
