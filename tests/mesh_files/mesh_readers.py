@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Every mesh format read back by Open3D: after merging bit-identical
-vertices, every edge on two triangles, vertex-manifold, orientable, the same
-triangles in every float32 format, no self-intersection, the signed volume
-near pi r^2 L. (gltf_validated.py checks the .glb files of the same paths
+"""Every mesh format read back by Open3D: the normals of PLY and glTF true to
+their triangles; after merging bit-identical vertices, every edge on two
+triangles, vertex-manifold, orientable, the same triangles in every float32
+format, no self-intersection, the signed volume near pi r^2 L. (gltf_validated.py checks the .glb files of the same paths
 with the Khronos validator.)
 
 The volume bound: the mesh lies within the deviation d of the tube's surface,
@@ -119,10 +119,36 @@ def without_deviation(options):
     return kept
 
 
-def read_mesh(o3d, path):
+def read_mesh(o3d, path, normals_checked=None):
+    """The file's mesh with bit-identical vertices merged; before that,
+    `normals_checked(mesh)` where given."""
     mesh = o3d.io.read_triangle_mesh(path)
+    if normals_checked is not None:
+        normals_checked(mesh)
     mesh.remove_duplicated_vertices()
     return mesh
+
+
+def bad_normals(numpy, mesh):
+    """How many triangle corners have a normal off its triangle by more than
+    the triangle's corners' normals are off each other: where the corners
+    lie on a ring and the next, at most a side and a segment's turn apart,
+    the plane of the triangle lies among them; on a flat cap, whose corners
+    all carry the cap's normal, the triangle's own normal is theirs. A
+    normal turned inwards, tilted or of the wrong corner is off."""
+    positions = numpy.asarray(mesh.vertices)
+    triangles = numpy.asarray(mesh.triangles)
+    normals = numpy.asarray(mesh.vertex_normals)[triangles]
+    corners = positions[triangles]
+    facet = numpy.cross(corners[:, 1] - corners[:, 0], corners[:, 2] - corners[:, 0])
+    facet /= numpy.linalg.norm(facet, axis=1)[:, None]
+    unit = numpy.abs(numpy.linalg.norm(normals, axis=2) - 1) < 1e-6
+    off = numpy.einsum("ij,ikj->ik", facet, normals)
+    spread = numpy.minimum.reduce([numpy.einsum("ij,ij->i", normals[:, a], normals[:, b])
+                                   for a, b in ((0, 1), (1, 2), (2, 0))])
+    # Both as cosines: a corner is off where its cosine is less than the
+    # least cosine between two corners, with room for float32 rounding.
+    return int(numpy.count_nonzero(~unit | (off < spread[:, None] - 1e-6)))
 
 
 def same_triangles(numpy, mesh):
@@ -231,7 +257,14 @@ def check_case(o3d, numpy, program, examples, case, work, failures):
             continue
         with open(scene) as f:
             length = centre_line_length(f.read())
-        mesh = read_mesh(o3d, path)
+        # STL has no vertex normals; Open3D keeps one a vertex, and OBJ's caps,
+        # which share their ring's vertices with a normal of their own, would lose it.
+        def normals_checked(unmerged):
+            off = bad_normals(numpy, unmerged)
+            if off:
+                failures.append(f"{what}: {off} triangle corners with a normal off the surface")
+
+        mesh = read_mesh(o3d, path, normals_checked if fmt in ("ply", "glb") else None)
         kind = "double" if fmt == "obj" else "float"
         triangles = same_triangles(numpy, mesh)
         # The same triangles give the same answers: each kind is checked once.
