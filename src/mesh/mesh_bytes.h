@@ -4,19 +4,25 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "geometry/vector.h"
 
 namespace arcweave {
 
+// Copied whole where the machine is little-endian itself: stored byte by
+// byte, the numbers cost the binary formats most of their time.
 inline char* putUint32(char* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xff);
+  if constexpr (std::endian::native != std::endian::little)
+    v = (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
+  std::memcpy(p, &v, sizeof v);
   return p + 4;
 }
 
 inline char* putUint16(char* p, std::uint16_t v) {
-  p[0] = static_cast<char>(v & 0xff);
-  p[1] = static_cast<char>(v >> 8);
+  if constexpr (std::endian::native != std::endian::little)
+    v = static_cast<std::uint16_t>((v >> 8) | (v << 8));
+  std::memcpy(p, &v, sizeof v);
   return p + 2;
 }
 

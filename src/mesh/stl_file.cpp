@@ -44,19 +44,37 @@ void StlFile::ring(const RingFrame& ring) {
 }
 
 void StlFile::band(const Band& band) {
-  const std::vector<Float3>* rings[2] = {&corners(band.from), &corners(band.to)};
+  const Float3* from = corners(band.from).data();
+  const Float3* to = corners(band.to).data();
   const QuadFrame frame = quadFrame(band);
-  char bytes[2 * kTriangleSize];
-  for (std::uint32_t k = 0; k < table_.sides; ++k) {
-    const QuadTriangles quad = quadTriangles(band, k, table_.sides);
-    const Float3 normal = toFloat3(quadNormal(table_, frame, k));
-    for (int t = 0; t < 2; ++t) {
-      const QuadCorner* c = quad.corners[t];
-      putTriangle(bytes + t * kTriangleSize, normal, (*rings[c[0].ring])[c[0].vertex],
-                  (*rings[c[1].ring])[c[1].vertex], (*rings[c[2].ring])[c[2].vertex]);
+  // The whole band's bytes go to the file at once: written and copied
+  // triangle by triangle, the copy would wait on the stores just made. What
+  // the loop reads is held in locals, which its byte stores cannot change.
+  const std::uint32_t sides = table_.sides;
+  const long double* midCosines = table_.midCosines.data();
+  const long double* midSines = table_.midSines.data();
+  bytes_.resize(2 * kTriangleSize * sides);
+  char* p = bytes_.data();
+  for (std::uint32_t k = 0; k < sides; ++k) {
+    const Float3 normal =
+        toFloat3(add(scale(frame.first, midCosines[k]), scale(frame.second, midSines[k])));
+    const std::uint32_t next = k + 1 == sides ? 0 : k + 1;
+    if (!band.reversed && band.turnedForwards) {
+      // quadTriangles' corners, written out for the band of nearly every tube.
+      putTriangle(p, normal, from[k], from[next], to[k]);
+      putTriangle(p + kTriangleSize, normal, from[next], to[next], to[k]);
+    } else {
+      const QuadTriangles quad = quadTriangles(band, k, sides);
+      for (int t = 0; t < 2; ++t) {
+        const QuadCorner* c = quad.corners[t];
+        const Float3* ring[2] = {from, to};
+        putTriangle(p + t * kTriangleSize, normal, ring[c[0].ring][c[0].vertex],
+                    ring[c[1].ring][c[1].vertex], ring[c[2].ring][c[2].vertex]);
+      }
     }
-    writeText(out_, std::string_view(bytes, sizeof bytes));
+    p += 2 * kTriangleSize;
   }
+  writeText(out_, std::string_view(bytes_.data(), bytes_.size()));
   flushIfFull(out_);
 }
 

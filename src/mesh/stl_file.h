@@ -32,6 +32,7 @@ class StlFile final : public MeshSink {
   // The corners of ring 0, and of the last two rings, which every band and cap uses.
   std::vector<Float3> first_, previous_, current_;
   std::uint64_t rings_ = 0;
+  std::vector<char> bytes_;  // a band's triangles
 };
 
 }  // namespace arcweave
