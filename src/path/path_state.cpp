@@ -31,6 +31,24 @@ constexpr long double kMostChordPerRadius = 4;
 // as much again of the trace time, so only such tori get it.
 constexpr long double kSturmRadiusPerTubeRadius = 4000;
 
+// The file writes each coordinate with six decimals and POV-Ray reads it
+// back into a double. Two ends that come back as one point make a piece
+// without length: a cylinder POV-Ray refuses, an arc whose two clipping
+// planes pass through one point. Ends that come back apart lie at least
+// about 2e-7 apart, far beyond POV-Ray's least length of 1e-10.
+bool onePointAsWritten(Vector a, Vector b) {
+  return doubleAsWritten(a.x) == doubleAsWritten(b.x) &&
+         doubleAsWritten(a.y) == doubleAsWritten(b.y) &&
+         doubleAsWritten(a.z) == doubleAsWritten(b.z);
+}
+
+// A point that draws nothing: the path moves on to it, heading as it was.
+bool passOver(PathState& path, Vector end) {
+  path.currentPoint = end;
+  path.tangentShownAt = end;
+  return true;
+}
+
 // The first piece drawn leaves the first path point: every one before it
 // was a repeated point, which draws nothing.
 void noteLeaving(PathState& path, Vector direction) {
@@ -72,14 +90,12 @@ bool nearlyParallel(Vector a, Vector b) {
 bool emitArc(PathState& path, const RunOptions& options, PieceWriters writers,
              const ArcSegment& arc, Vector end) {
   const long double chord = distance(path.currentPoint, end);
-  if (chord == 0) {
-    // A repeated point: nothing to draw, and the path goes on as it was heading.
-    path.currentPoint = end;
-    path.tangentShownAt = end;
-    return true;
-  }
+  // A repeated point, or one the file cannot tell from it: nothing to draw.
+  if (chord == 0 || onePointAsWritten(path.currentPoint, end)) return passOver(path, end);
   if (isStraight(arc, chord) || nearlyParallel(path.startTangent, subtract(end, path.currentPoint)))
     return emitStraight(path, writers, end);
+  // A torus whose radius the file writes as 0 is a ball, not an arc.
+  if (doubleAsWritten(arc.majorRadius) == 0) return passOver(path, end);
   Piece piece;
   piece.kind = PieceKind::Arc;
   piece.start = path.currentPoint;
@@ -99,11 +115,7 @@ bool emitArc(PathState& path, const RunOptions& options, PieceWriters writers,
 
 bool emitStraight(PathState& path, PieceWriters writers, Vector end) {
   const Vector start = path.currentPoint;
-  if (distance(start, end) == 0) {
-    path.currentPoint = end;
-    path.tangentShownAt = end;
-    return true;
-  }
+  if (distance(start, end) == 0 || onePointAsWritten(start, end)) return passOver(path, end);
   const Vector backwards = subtract(start, end);
   Piece piece;
   piece.start = start;

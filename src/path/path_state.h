@@ -48,12 +48,14 @@ bool nearlyParallel(Vector a, Vector b);
 // Hands the writers the piece fitted from currentPoint to `end` and moves the
 // path to `end`: a torus arc, whose negated end tangent becomes the next start
 // tangent; a straight piece where the fit is straight; nothing where `end` is
-// the current point, the start tangent then staying as it was. May throw
-// RunStop (a writer's failed write).
+// the current point, or the scene file would write the two as one point, or
+// would write the arc's radius as 0, the start tangent then staying as it
+// was. May throw RunStop (a writer's failed write).
 [[nodiscard]] bool emitArc(PathState& path, const RunOptions& options, PieceWriters writers,
                            const ArcSegment& arc, Vector end);
 // A straight piece from currentPoint to `end`, after which the path heads on
-// along it; nothing where the two points are one. May throw RunStop.
+// along it; nothing where the two points are one, or the scene file would
+// write them as one. May throw RunStop.
 [[nodiscard]] bool emitStraight(PathState& path, PieceWriters writers, Vector end);
 // The arc fitted from where the path stands, along its start tangent, to
 // `point`, handed over by emitArc; throws RunStop where its numbers cannot be
