@@ -21,11 +21,21 @@ namespace {
 constexpr std::size_t kPatchNameLimit = 40;
 constexpr std::size_t kRadiusLimit = 40;
 
-// What the scene file declares itself, which a patch or texture name would overwrite.
+// The names a patch or its texture may not take, since declaring them would
+// change what another name stands for. A name either file comes to declare
+// or use goes here.
+// clang-format off
 constexpr std::string_view kDeclaredNames[] = {
+    // What the scene file declares itself.
     "Minor_Radius",   "Point_Radius",   "Point_Texture",      "Points",
     "Tangent_Radius", "Tangent_Length", "Tangent_Texture_In", "Tangent_Texture_Out",
+    // What the -s preview uses: the picture's size, which its camera reads,
+    // and the switch that leaves its floor out.
+    "image_width", "image_height", "No_Floor",
+    // The colours of colors.inc that the scene file and the README's scene use.
+    "White", "Red", "Green", "Blue",
 };
+// clang-format on
 
 constexpr std::string_view kUsageLines[] = {
     "",
@@ -90,20 +100,19 @@ bool isIdentifierStart(char c) {
 
 bool isIdentifierChar(char c) { return isIdentifierStart(c) || (c >= '0' && c <= '9'); }
 
-bool isDeclaredByTheFile(std::string_view name) {
+bool isTaken(std::string_view name) {
   for (const std::string_view declared : kDeclaredNames)
     if (name == declared) return true;
   return false;
 }
 
 // The name is declared in the scene file, so POV-Ray must accept it as one,
-// and neither it nor its texture's name may stand for another of the file's.
+// and neither it nor its texture's name may be one already taken.
 bool isValidPatchName(const std::string& name) {
   if (name.empty() || !isIdentifierStart(name[0])) return false;
   for (const char c : name)
     if (!isIdentifierChar(c)) return false;
-  return !isReservedWord(name) && !isDeclaredByTheFile(name) &&
-         !isDeclaredByTheFile(name + "_Texture");
+  return !isReservedWord(name) && !isTaken(name) && !isTaken(name + "_Texture");
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -128,11 +137,12 @@ bool isPlainDecimal(std::string_view text) {
 }
 
 // The radius is written into the file as typed, so it must be a number that
-// POV-Ray, which reads doubles, takes as the same positive finite value.
+// POV-Ray, which reads doubles, takes as the same positive finite value; and
+// every torus arc's box widens by Minor_Radius*1.001, which must be finite too.
 bool readRadius(const std::string& text, long double& radius) {
   if (text.size() > kRadiusLimit || !isPlainDecimal(text)) return false;
   const double asPovRayReadsIt = std::strtod(text.c_str(), nullptr);
-  if (!(asPovRayReadsIt > 0) || !std::isfinite(asPovRayReadsIt)) return false;
+  if (!(asPovRayReadsIt > 0) || !std::isfinite(asPovRayReadsIt * 1.001)) return false;
   radius = std::strtold(text.c_str(), nullptr);
   return true;
 }
