@@ -6,6 +6,7 @@ import re
 from dataclasses import dataclass
 
 from model_number_text import nearest_longdouble
+from model_rules import ALL_RULES, POVRAY_DOUBLES, PREVIEW_NAMES
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The usage text is exact bytes, CR LF and all; the golden cases share it.
@@ -22,6 +23,10 @@ DEFAULT_RADIUS = "0.05"
 OWN_IDENTIFIERS = frozenset({
     "Minor_Radius", "Point_Radius", "Point_Texture", "Points", "Tangent_Radius",
     "Tangent_Length", "Tangent_Texture_In", "Tangent_Texture_Out"})
+# And those the -s preview uses, and the colours the scene file and the
+# README's scene take from colors.inc.
+PREVIEW_IDENTIFIERS = frozenset({"image_width", "image_height", "No_Floor",
+                                 "White", "Red", "Green", "Blue"})
 IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z0-9_]*\Z")
 # Digits with an optional point and an optional exponent; no sign before it.
 PLAIN_DECIMAL = re.compile(r"(?=\.?[0-9])[0-9]*(\.[0-9]*)?([eE][+-]?[0-9]+)?\Z")
@@ -139,23 +144,27 @@ def parse_command_line(args):
     return options
 
 
-def patch_name_is_valid(name):
+def patch_name_is_valid(name, rules=ALL_RULES):
+    taken = OWN_IDENTIFIERS | (PREVIEW_IDENTIFIERS if PREVIEW_NAMES in rules else frozenset())
     return IDENTIFIER.match(name) is not None and name not in RESERVED_WORDS \
-        and name not in OWN_IDENTIFIERS and name + "_Texture" not in OWN_IDENTIFIERS
+        and name not in taken and name + "_Texture" not in taken
 
 
-def radius_is_valid(text):
+def radius_is_valid(text, rules=ALL_RULES):
     """A plain positive decimal that a reader of doubles takes as neither 0
-    nor infinity, at most 40 characters."""
+    nor infinity, at most 40 characters; once POV-Ray's reading is the rule,
+    1.001 times it (the widening of every arc's box) finite too."""
     if len(text) > MAX_RADIUS_TEXT or PLAIN_DECIMAL.match(text) is None:
         return False
     value = float(text)  # correctly rounded, as POV-Ray reads it
+    if POVRAY_DOUBLES in rules:
+        return 0 < value and value * 1.001 < float("inf")
     return 0 < value < float("inf")
 
 
-def check_command_line(options):
+def check_command_line(options, rules=ALL_RULES):
     """The patch name first, then the radius: each a line and the usage text."""
-    if not patch_name_is_valid(options.patch_name):
+    if not patch_name_is_valid(options.patch_name, rules):
         show_usage("Invalid patch name: " + options.patch_name + "\r\n")
-    if not radius_is_valid(options.radius_text):
+    if not radius_is_valid(options.radius_text, rules):
         show_usage("Invalid radius: " + options.radius_text + "\r\n")

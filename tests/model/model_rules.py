@@ -1,7 +1,8 @@
 """The hardening rules the reference model can follow or leave out, so that
 it can be run against a program in which only some of them are built yet.
 
-Each rule is decided (issue 16, item given below) and modelled; a run
+Each rule is decided (issue 16, or issue 21 where said; the item is given
+below) and modelled; a run
 follows the ones in the set it is given, and behaves as before without
 them. Where a rule acts, the model asks `rule in rules` in one function that
 is named after it, so each is found at a glance:
@@ -13,6 +14,13 @@ is named after it, so each is found at a glance:
     CUT_DIRECTIVE         model_random_path.cut_directive_unreadable
     BAD_LINE_REPORT       reference_model.report_bad_line
     NUMBERS_TOO_LARGE     reference_model.stop_on_numbers_too_large
+    POVRAY_DOUBLES        reference_model.stop_on_numbers_too_large,
+                          reference_model.tangent_cylinders_stand,
+                          reference_model.first_point_fits and
+                          model_command_line.radius_is_valid
+    ONE_WRITTEN_POINT     reference_model.draws_nothing and
+                          reference_model.emit_fitted_piece
+    PREVIEW_NAMES         model_command_line.patch_name_is_valid
 """
 
 # Each rule's name is what the comparison's --rules option takes.
@@ -22,6 +30,16 @@ CUT_NUMBER = "cut-number"               # item 8: no number is read cut short
 CUT_DIRECTIVE = "cut-directive"         # item 5: a directive the data's end cuts is unreadable
 BAD_LINE_REPORT = "bad-line-report"     # item 13: a bad line is named on standard error
 NUMBERS_TOO_LARGE = "too-large"         # item 3: INF or NAN about to be written stops the run
+# Issue 21, items 11 and 12: a number POV-Ray reads as an infinite double, a
+# tangent cylinder whose ends are one double, a plane POV-Ray cannot normalise
+# and a radius whose box widening overflows stop the run.
+POVRAY_DOUBLES = "povray-doubles"
+# Issue 21, item 10: a piece whose ends the file writes as one point, or an
+# arc whose radius it writes as 0, draws nothing.
+ONE_WRITTEN_POINT = "one-written-point"
+# Issue 21, item 14: the names the preview uses and the four colours are taken.
+PREVIEW_NAMES = "preview-names"
 
 ALL_RULES = frozenset({TABS_SEPARATE, BYTE_ORDER_MARK, CUT_NUMBER, CUT_DIRECTIVE,
-                       BAD_LINE_REPORT, NUMBERS_TOO_LARGE})
+                       BAD_LINE_REPORT, NUMBERS_TOO_LARGE, POVRAY_DOUBLES, ONE_WRITTEN_POINT,
+                       PREVIEW_NAMES})
