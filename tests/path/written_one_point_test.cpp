@@ -1,0 +1,108 @@
+// Points closer than the scene file's sixth decimal tells apart: a piece to
+// one draws nothing, as a repeated point does, and the path goes on from it
+// heading as it was; so does an arc whose radius the file would write as 0.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/run_options.h"
+#include "base/text_sink.h"
+#include "base/write_number.h"
+#include "input/input_file.h"
+#include "path/first_segment.h"
+#include "path/memory_scene.h"
+#include "path/path_loop.h"
+#include "path/path_state.h"
+#include "path/recording_writer.h"
+#include "show.h"
+
+namespace arcweave {
+
+namespace {
+
+struct PathRun {
+  std::vector<Piece> pieces;
+  PathState path;
+  std::string scene;
+};
+
+PathRun runPath(const std::string& input, bool tangentCylinders = false) {
+  RunOptions options;
+  options.tangentCylinders = tangentCylinders;
+  InputFile file = inputFromText("path", input);
+  TextSink console = memorySink("console");
+  MemoryScene scene(options);
+  RecordingWriter recorder;
+  scene.list.push_back(&recorder);
+  PathRun result;
+  runFirstSegment(result.path, options, file, console, scene.writers());
+  runPathLoop(result.path, options, file, console, scene.writers());
+  scene.writer.finish(result.path.points);
+  result.pieces = recorder.pieces;
+  result.scene = scene.text();
+  return result;
+}
+
+bool sameAsWritten(Vector a, Vector b) {
+  return valueAsWritten(a.x) == valueAsWritten(b.x) && valueAsWritten(a.y) == valueAsWritten(b.y) &&
+         valueAsWritten(a.z) == valueAsWritten(b.z);
+}
+
+Vector direction(Vector v) { return normalize(v); }
+
+// How a piece leaves its start, and how the one before arrived at its end.
+Vector leaving(const Piece& piece) { return direction(scale(piece.startTangent, -1)); }
+Vector arriving(const Piece& piece) { return direction(piece.endTangent); }
+
+void expectSameDirection(Vector a, Vector b) {
+  EXPECT_LT(distance(a, b), 1e-15L) << test::showVector(a) << " against " << test::showVector(b);
+}
+
+TEST(OnePointAsWritten, ANearDuplicateOnALineDrawsNothing) {
+  const PathRun r = runPath("0 0 0\n1 0 0\n2 0 0\n2.0000001 0 0\n3 0 0\n");
+  ASSERT_EQ(r.pieces.size(), 3u);
+  // The piece after the point leaves it, along the line.
+  EXPECT_EQ(r.pieces[2].start.x, 2.0000001L);
+  expectSameDirection(leaving(r.pieces[2]), {1, 0, 0});
+  for (const Piece& piece : r.pieces) EXPECT_FALSE(sameAsWritten(piece.start, piece.end));
+}
+
+// After an arc that arrives at (0, 2, 0) heading along -x, points a
+// ten-millionth or so behind, ahead, aside: pieces to them would turn the
+// tube back or round.
+TEST(OnePointAsWritten, ANearDuplicateAfterAnArcKeepsTheWayTheArcArrived) {
+  for (const char* nearPoint : {"0.0000001 2 0", "-0.0000001 2.0000001 0", "0 2.0000001 0.0000002",
+                                // Behind and a little aside: a whole turn of radius 5e-6.
+                                "0.0000001 2.000000001 0"}) {
+    SCOPED_TRACE(nearPoint);
+    const PathRun r = runPath(std::string("0 0 0\n1 1 0\n0 2 0\n") + nearPoint + "\n2 3 1\n", true);
+    ASSERT_EQ(r.pieces.size(), 2u);
+    EXPECT_EQ(r.pieces[0].kind, PieceKind::Arc);
+    EXPECT_EQ(r.pieces[1].kind, PieceKind::Arc);
+    expectSameDirection(leaving(r.pieces[1]), arriving(r.pieces[0]));
+    EXPECT_FALSE(sameAsWritten(r.pieces[1].start, r.pieces[1].end));
+    // Two tangent cylinders a piece, none for the point passed over.
+    std::size_t cylinders = 0;
+    for (std::size_t at = r.scene.find("Tangent_Radius\r\n"); at != std::string::npos;
+         at = r.scene.find("Tangent_Radius\r\n", at + 1))
+      ++cylinders;
+    EXPECT_EQ(cylinders, 4u);
+  }
+}
+
+// Heading along x from 0.0000004 (written 0.000000), a point 2e-7 on and
+// 2e-7 aside is written 0.000001 and 0.000000 apart from it, but the arc to
+// it has a radius of 2e-7, which the file writes as 0.
+TEST(OnePointAsWritten, AnArcWhoseRadiusIsWrittenAsZeroDrawsNothing) {
+  const PathRun r = runPath("-2 0 0\n-1 0 0\n0.0000004 0 0\n0.0000006 0.0000002 0\n3 1 0\n");
+  ASSERT_EQ(r.pieces.size(), 3u);
+  EXPECT_EQ(r.pieces[2].kind, PieceKind::Arc);
+  EXPECT_EQ(r.pieces[2].start.x, 0.0000006L);
+  expectSameDirection(leaving(r.pieces[2]), {1, 0, 0});
+  EXPECT_EQ(r.scene.find("torus{     0.000000"), std::string::npos);
+}
+
+}  // namespace
+
+}  // namespace arcweave
