@@ -133,6 +133,19 @@ void openNamedOutput(const std::string& name, TextSink& console, const RunFiles&
   if (S_ISREG(opened.st_mode) && ::ftruncate(file.fd, 0) != 0) stopCannotCreate(name, errno);
 }
 
+// The preview includes the scene file, which it can only where that is a
+// regular file (or a new name, which the run makes one): a device, a pipe or
+// a socket gives it nothing to read, or never ends. A folder is refused as
+// the scene file's own name is.
+void stopUnlessIncludable(const std::string& sceneName, TextSink& console) {
+  struct stat status {};
+  if (::stat(sceneName.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
+    return;
+  writeLine(console,
+            "File " + sceneName + " is not a regular file: the preview cannot include it.");
+  throw RunStop{kExitFailure, ""};
+}
+
 // The preview and the scene file it includes must be two files.
 bool sameOutput(const std::string& preview, const std::string& scene) {
   const std::string previewTarget = followLinks(preview);
@@ -161,6 +174,7 @@ bool openRunFiles(const RunOptions& options, TextSink& console, int keyboardFd, 
     return true;
   }
   if (options.writePreview) {
+    stopUnlessIncludable(options.sceneName, console);
     if (sameFile(identityOfName(options.previewName), files.inputIdentity))
       stopAsTheInputFile(options.previewName, console);
     if (sameOutput(options.previewName, options.sceneName)) {
