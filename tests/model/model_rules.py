@@ -2,9 +2,8 @@
 it can be run against a program in which only some of them are built yet.
 
 Each rule is decided (issue 16, or issue 21 where said; the item is given
-below) and modelled; a run
-follows the ones in the set it is given, and behaves as before without
-them. Where a rule acts, the model asks `rule in rules` in one function that
+below) and modelled; a run follows the ones in the set it is given, and
+behaves as before without them. Where a rule acts, the model asks `rule in rules` in one function that
 is named after it, so each is found at a glance:
 
     TABS_SEPARATE         model_input.field_separators

@@ -157,6 +157,14 @@ TEST(CommandLine, ANameThatIsNoSceneIdentifierIsRefusedAsGiven) {
       {{"-n", "Tangent_Length", "in.txt", "out.inc"}, "Tangent_Length"},
       {{"-n", "Tangent_Texture_In", "in.txt", "out.inc"}, "Tangent_Texture_In"},
       {{"-n", "Tangent_Texture_Out", "-c", "in.txt", "out.inc"}, "Tangent_Texture_Out"},
+      // Nor one the preview uses, nor a colour the file and the README's scene use.
+      {{"-n", "image_width", "in.txt", "out.inc"}, "image_width"},
+      {{"-n", "image_height", "-s", "p.pov", "in.txt", "out.inc"}, "image_height"},
+      {{"-n", "No_Floor", "in.txt", "out.inc"}, "No_Floor"},
+      {{"-n", "White", "in.txt", "out.inc"}, "White"},
+      {{"-n", "Red", "in.txt", "out.inc"}, "Red"},
+      {{"-n", "Green", "in.txt", "out.inc"}, "Green"},
+      {{"-n", "Blue", "in.txt", "out.inc"}, "Blue"},
   };
   // clang-format on
   for (const auto& [arguments, shown] : cases) {
@@ -203,6 +211,8 @@ TEST(CommandLine, FlagsForReplacingAndForTheTubeRadius) {
       {"1.5E+2", 150},
       {"007", 7},
       {std::string(40, '1'), 1111111111111111111111111111111111111111.0L},
+      // 1.001 times it, the widening of every arc's box, is still a double.
+      {"1.7958e308", 1.7958e308L},
   };
   for (const auto& [text, value] : radii) {
     SCOPED_TRACE(text);
@@ -217,7 +227,9 @@ TEST(CommandLine, FlagsForReplacingAndForTheTubeRadius) {
 TEST(CommandLine, ARadiusThatIsNoPlainPositiveNumberIsRefusedAsGiven) {
   for (const std::string& text : std::vector<std::string>{
            "0", "0.000", "-1", "+1", "1e", "1e+", ".", ".e1", "0x10", "1,5", " 1", "1 ", "abc", "",
-           "1e400", "1e-400", "inf", "nan", std::string(41, '1')}) {
+           "1e400", "1e-400", "inf", "nan", std::string(41, '1'),
+           // A double, but 1.001 times it is not.
+           "1.7976931348623157e308", "1.7959e308"}) {
     SCOPED_TRACE(text);
     const Parsed parsed = parse({"-r", text, "in.txt", "out.inc"});
     EXPECT_FALSE(parsed.options.has_value());
