@@ -10,7 +10,8 @@
 // cylinder) for every control point echoed after the first, a repeated
 // point drawing none; every line ended by CR LF; a report on standard error
 // only for a bad line, naming the input, the line's number and its first 80
-// bytes as a plain splitter of the input finds them; and a scene file that
+// bytes as a plain splitter of the input finds them (shown safely), or for a
+// bad directive, naming the input and its line; and a scene file that
 // POV-Ray's grammar takes, as far as a small scanner tells: braces and
 // angle brackets balanced, every number a number that POV-Ray reads as a
 // finite double (never INF or NAN, nor beyond the doubles), every word one
@@ -40,6 +41,7 @@
 #include <vector>
 
 #include "base/run_stop.h"
+#include "base/shown_text.h"
 #include "base/text_sink.h"
 #include "program/run_program.h"
 
@@ -236,20 +238,49 @@ bool lineOfInput(std::string_view bytes, std::size_t number, std::string_view& t
   return false;
 }
 
-// "<input>:<number>: not a point line: <first 80 bytes of that line>".
-bool reportsBadLine(const std::string& report, const std::string& inputName,
-                    std::string_view input) {
+// "<input>:<number>: " and the rest of the report; the line's number is
+// read into `number`, and false where the head is not there.
+bool reportHead(const std::string& report, const std::string& inputName, std::size_t& number,
+                std::size_t& at) {
   const std::string head = inputName + ":";
   if (report.compare(0, head.size(), head) != 0) return false;
-  std::size_t at = head.size();
-  std::size_t number = 0;
+  at = head.size();
+  number = 0;
   for (; at < report.size() && report[at] >= '0' && report[at] <= '9' && number < 100000000; ++at)
     number = number * 10 + static_cast<std::size_t>(report[at] - '0');
-  const std::string middle = ": not a point line: ";
-  if (report.compare(at, middle.size(), middle) != 0) return false;
+  if (report.compare(at, 2, ": ") != 0) return false;
+  at += 2;
+  return true;
+}
+
+// "<input>:<number>: not a point line: <first 80 bytes of that line>", or
+// for a line longer than 255 bytes "<input>:<number>: line longer than 255
+// characters: <its first 80 bytes less the blanks that end them>", each
+// quoted as reports show text.
+bool reportsBadLine(const std::string& report, const std::string& inputName,
+                    std::string_view input) {
+  std::size_t number = 0, at = 0;
+  if (!reportHead(report, inputName, number, at)) return false;
   std::string_view line;
   if (!lineOfInput(input, number, line)) return false;
-  return report.substr(at + middle.size()) == line.substr(0, 80);
+  std::string_view start = line.substr(0, 80);
+  std::string middle = "not a point line: ";
+  if (line.size() > 255) {
+    middle = "line longer than 255 characters: ";
+    while (!start.empty() && (start.back() == ' ' || start.back() == '\t')) start.remove_suffix(1);
+  }
+  return report.substr(at) == middle + shownText(start);
+}
+
+// "<input>:<number>: random path directive: <why>", the line a directive's.
+bool reportsBadDirective(const std::string& report, const std::string& inputName,
+                         std::string_view input) {
+  std::size_t number = 0, at = 0;
+  if (!reportHead(report, inputName, number, at)) return false;
+  std::string_view line;
+  const std::string middle = "random path directive: ";
+  return lineOfInput(input, number, line) && !line.empty() && (line[0] == 'R' || line[0] == 'r') &&
+         report.compare(at, middle.size(), middle) == 0 && report.size() > at + middle.size();
 }
 
 bool endsWith(std::string_view text, std::string_view tail) {
@@ -300,10 +331,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   arguments.push_back(w.scenePath);
 
   TextSink console = memorySink("console");
+  TextSink errors = memorySink("standard error");
   TextSink sceneSink;
   RunStop stop{kExitSuccess, ""};
   try {
-    runProgram(arguments, console, sceneSink, w.keyboard);
+    runProgram(arguments, console, errors, sceneSink, w.keyboard);
   } catch (const RunStop& thrown) {
     stop = thrown;
   }
@@ -314,9 +346,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view last = lastLine(out);
   if (last == "ERROR: unable to parse input line.") {
     if (!reportsBadLine(stop.report, w.inputPath, inputBytes)) fail("a bad line reported wrongly");
+  } else if (last == "ERROR: unable to parse random path directive.") {
+    if (!reportsBadDirective(stop.report, w.inputPath, inputBytes))
+      fail("a bad directive reported wrongly");
   } else if (!stop.report.empty()) {
     fail("a failure report where nothing can fail");
   }
+  if (!sinkText(errors).empty()) fail("a note on standard error where nothing is unusual");
   if (!lineEndsSound(out)) fail("a console line without CR LF");
   if (!lineEndsSound(scene)) fail("a scene line without CR LF");
 

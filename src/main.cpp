@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,14 +35,23 @@ int main(int argc, char** argv) {
   // No console line goes out before the scene bytes made before it, and after
   // a failed scene write none that came later.
   console.orderedAfter = &scene;
+  TextSink errors = fileSink("standard error", STDERR_FILENO);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   int status = kExitSuccess;
   std::string report;
+  // Whatever ends the run, its temporary files are gone once runProgram has
+  // been left: they belong to its stages' locals.
   try {
-    runProgram(arguments, console, scene, STDIN_FILENO);
+    runProgram(arguments, console, errors, scene, STDIN_FILENO);
   } catch (const RunStop& stop) {
     status = stop.status;
     report = stop.report;
+  } catch (const std::bad_alloc&) {
+    status = kExitFailure;
+    report = "arcweave: out of memory";
+  } catch (const std::exception& failure) {
+    status = kExitFailure;
+    report = std::string("arcweave: ") + failure.what();
   }
   // What the console still holds goes out now, after any stop; the first
   // failure is the one reported.

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/run_stop.h"
+#include "base/shown_text.h"
 
 namespace arcweave {
 
@@ -21,7 +22,7 @@ constexpr std::size_t kChunk = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 [[noreturn]] void failRead(const InputFile& input, const std::string& why) {
-  throw RunStop{kExitFailure, "arcweave: cannot read " + input.name + ": " + why};
+  throw RunStop{kExitFailure, "arcweave: cannot read " + shownText(input.name) + ": " + why};
 }
 
 // Reads more bytes behind the unconsumed ones; false when the file has no more.
@@ -146,6 +147,7 @@ void skipLine(InputFile& input) {
 
 int readLine(InputFile& input, std::string& text, std::size_t limit) {
   text.clear();
+  input.lastLineNumber = input.lineNumber;
   int firstDropped = -1;
   // Whole runs of the buffer at a time: this runs for every line of inputs
   // that may hold millions of them.
@@ -163,6 +165,7 @@ int readLine(InputFile& input, std::string& text, std::size_t limit) {
     if (stop != end) break;
   }
   skipLine(input);
+  input.lastLineCut = firstDropped >= 0;
   return firstDropped;
 }
 

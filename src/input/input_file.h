@@ -24,6 +24,10 @@ struct InputFile {
   std::uint64_t bytesRead = 0;       // from the descriptor so far
   std::uint64_t lineNumber = 1;      // the line of the next byte, counted from 1
   bool afterCarriageReturn = false;  // the last byte consumed was a CR
+  // The line readLine read last, for reports about it: its number, and
+  // whether it held more than was kept of it.
+  std::uint64_t lastLineNumber = 0;
+  bool lastLineCut = false;
 };
 
 InputFile inputFromText(std::string name, std::string text);
@@ -36,8 +40,8 @@ void closeInput(InputFile& input);
 
 // Every operation below that may need more bytes reads them from the file,
 // and a read the system refuses throws a RunStop (exit status 1, a report
-// naming the file and the reason), as does the end of a regular file
-// reached before as many bytes as it held when it was opened.
+// naming the file, shown safely, and the reason), as does the end of a
+// regular file reached before as many bytes as it held when it was opened.
 // The bytes EF BB BF (a UTF-8 byte-order mark) at the very start are passed over.
 
 // The next byte, or -1 at the end of the data (a Ctrl-Z or the end of the file).
@@ -50,7 +54,8 @@ bool atLineEnd(InputFile& input);
 void skipLine(InputFile& input);
 // Reads the rest of the current line into `text`, keeping at most `limit`
 // bytes of it, then skips the line end. A Ctrl-Z stops it and stays unread.
-// Returns the line's first byte that was not kept, or -1 if all of it was.
+// Returns the line's first byte that was not kept, or -1 if all of it was;
+// lastLineNumber and lastLineCut then describe the line.
 int readLine(InputFile& input, std::string& text, std::size_t limit);
 
 }  // namespace arcweave

@@ -13,7 +13,8 @@ namespace arcweave {
 std::string_view nextToken(std::string_view& text);
 // Reads one line (at most 255 characters are kept in `lineText`); true when
 // its first three tokens are numbers. `point` gets 0 for each token that is
-// not, and a token the 255-character cut runs through is not one.
+// not, and a token the 255-character cut runs through is not one. Throws the
+// RunStop of a failed read.
 bool readPointLine(InputFile& input, Vector& point, std::string& lineText);
 
 }  // namespace arcweave

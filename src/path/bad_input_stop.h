@@ -1,6 +1,7 @@
 // The stops for input the driver cannot use: the message on the console (and
-// for a bad line, where it stands on standard error), the input closed, then
-// every output as far as it got, and a failure exit status.
+// for a bad line or directive, where it stands on standard error), the input
+// closed, then every output as far as it got, and a failure exit status.
+// Each throws the RunStop; reports show quoted input through shownText.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,17 @@ inline constexpr std::string_view kCoordinatesTooLarge =
 // The stop for a line after the first arc that is no point line, directive or
 // blank line. Its console line is always the same; the report on standard
 // error says which line it was: "<input>:<line number>: not a point line:
-// <its first 80 characters>".
+// <its first 80 characters>", or for a line longer than the 255 characters
+// kept of it, "<input>:<line number>: line longer than 255 characters:
+// <its first 80 characters, without trailing blanks>".
 [[noreturn]] void stopAtBadLine(InputFile& input, TextSink& console, PieceWriters writers,
                                 std::uint64_t lineNumber, std::string_view lineText);
+
+// The stop for a random-path directive that cannot be used, the directive's
+// line `lineNumber`: "ERROR: unable to parse random path directive." on the
+// console, "<input>:<line number>: random path directive: <problem>" on
+// standard error.
+[[noreturn]] void stopAtBadDirective(InputFile& input, TextSink& console, PieceWriters writers,
+                                     std::uint64_t lineNumber, std::string_view problem);
 
 }  // namespace arcweave

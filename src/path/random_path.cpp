@@ -4,6 +4,8 @@
 #include "path/random_path.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "base/write_number.h"
 #include "geometry/arc_from_tangent.h"
@@ -49,9 +51,12 @@ void warnRadiusNotMet(TextSink& console, long double radius) {
 
 void generateRandomPoints(PathState& path, const RunOptions& options, InputFile& input,
                           TextSink& console, PieceWriters writers) {
+  // The directive's own line, which its report names, was the last one read whole.
+  const std::uint64_t directiveLine = input.lastLineNumber;
   RandomDirective directive;
-  if (!readRandomDirective(input, directive))
-    stopAtBadInput(input, console, writers, "ERROR: unable to parse random path directive.");
+  std::string problem;
+  if (!readRandomDirective(input, directive, &problem))
+    stopAtBadDirective(input, console, writers, directiveLine, problem);
   setRandomState(static_cast<std::uint32_t>(directive.seed));
   const long double limit = directive.maxRadius * 2;
 

@@ -2,8 +2,6 @@
 // path loop, the completion. The writers of the run's outputs are chosen here.
 #include "program/run_program.h"
 
-#include <unistd.h>
-
 #include <vector>
 
 #include "input/input_file.h"
@@ -18,15 +16,6 @@
 namespace arcweave {
 
 namespace {
-
-// With the scene on standard output, the console moves to standard error so
-// that standard output holds the scene alone.
-void moveConsoleToStandardError(TextSink& console) {
-  if (console.fd != STDOUT_FILENO) return;
-  console.fd = STDERR_FILENO;
-  console.name = "standard error";
-  console.flushEachLine = ::isatty(STDERR_FILENO) == 1;
-}
 
 // Faster than the eye follows, and few enough scene writes to cost nothing.
 constexpr std::int64_t kTerminalLineDelayNanoseconds = 5'000'000;
@@ -44,16 +33,15 @@ void writePreview(const PathState& path, const RunOptions& options, PreviewFrame
 
 }  // namespace
 
-void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& scene,
-                int keyboardFd) {
+void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& errors,
+                TextSink& scene, int keyboardFd) {
   RunOptions options = parseCommandLine(arguments, console);
   if (options.request == RunOptions::Request::ShowHelp) return writeUsageText(console);
   if (options.request == RunOptions::Request::ShowVersion) return writeVersion(console);
-  if (options.sceneName == "-") moveConsoleToStandardError(console);
   checkNamesAndRadius(options, console);
 
   RunFiles files;
-  if (!openRunFiles(options, console, keyboardFd, files, scene)) return;
+  if (!openRunFiles(options, console, errors, keyboardFd, files, scene)) return;
   // A file's points never keep the run waiting, so a line held back goes out
   // with the next one; from a pipe or a terminal each line goes out at once.
   if (files.input.sizeAtOpen >= 0) console.lineDelayNanoseconds = kTerminalLineDelayNanoseconds;
@@ -69,10 +57,10 @@ void runProgram(const std::vector<std::string>& arguments, TextSink& console, Te
   runPathLoop(path, options, files.input, console, writers);
   sceneWriter.finish(path.points);
   if (options.writePreview) {
-    TextSink preview = fileSink(options.previewName, files.preview.fd);
+    TextSink preview = outputSink(files, OutputRole::Preview);
     writePreview(path, options, previewFramer.frame(), preview, absoluteSceneName(options));
   }
-  replaceOutputFiles(files);
+  replaceOutputFiles(files, options);
   closeInput(files.input);
   sayGoodbye(console);
 }

@@ -9,10 +9,12 @@
 
 namespace arcweave {
 
-// `scene` is opened on the scene file; both sinks are the caller's, so that
+// `scene` is opened on the scene file; the sinks are the caller's, so that
 // the console, ordered after the scene file, can be flushed after any stop.
-// `keyboardFd` is where the overwrite question reads its key presses.
-void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& scene,
-                int keyboardFd);
+// `errors` is standard error, for notes while the run goes on (the stop's
+// report is the caller's to show). `keyboardFd` is where the overwrite
+// question reads its key presses. Throws a RunStop for every early end.
+void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& errors,
+                TextSink& scene, int keyboardFd);
 
 }  // namespace arcweave

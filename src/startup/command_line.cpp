@@ -2,12 +2,15 @@
 // and a letter, then exactly the input file and the scene file.
 #include "startup/command_line.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <string_view>
 
 #include "base/run_stop.h"
+#include "base/shown_text.h"
 #include "startup/reserved_words.h"
 
 #ifndef ARCWEAVE_VERSION
@@ -157,9 +160,19 @@ void takeParameter(const std::vector<std::string>& arguments, std::size_t& i, st
 
 }  // namespace
 
+void moveConsoleToStandardError(TextSink& console) {
+  if (console.fd != STDOUT_FILENO) return;
+  console.fd = STDERR_FILENO;
+  console.name = "standard error";
+  console.flushEachLine = ::isatty(STDERR_FILENO) == 1;
+}
+
 RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink& console) {
   const std::size_t count = arguments.size();
   RunOptions options;
+  // An unknown option is only shown once the console is where it belongs;
+  // the options after it are read for their parameters alone.
+  bool unknownOption = false;
   std::size_t i = 0;
   for (; i < count && isOption(arguments[i]); ++i) {
     const std::string& parameter = arguments[i];
@@ -167,11 +180,11 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
       ++i;
       break;
     }
-    if (parameter == "--help") {
+    if (parameter == "--help" && !unknownOption) {
       options.request = RunOptions::Request::ShowHelp;
       return options;
     }
-    if (parameter == "--version") {
+    if (parameter == "--version" && !unknownOption) {
       options.request = RunOptions::Request::ShowVersion;
       return options;
     }
@@ -195,6 +208,7 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
         options.closeLoop = true;
         break;
       case 'H':
+        if (unknownOption) break;
         options.request = RunOptions::Request::ShowHelp;
         return options;
       // The parameter after -n or -r is its value whatever it looks like.
@@ -209,12 +223,19 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
         takeParameter(arguments, i, options.previewName);
         break;
       default:
-        showUsage(console);
+        unknownOption = true;
     }
   }
-  if (count != i + 2) showUsage(console);
+  // Standard output that is to hold the scene holds nothing else, not even
+  // the usage text of a command line that is not acceptable.
+  if (i + 1 < count && arguments[i + 1] == "-") moveConsoleToStandardError(console);
+  if (unknownOption || count != i + 2) showUsage(console);
   options.inputName = arguments[i];
   options.sceneName = arguments[i + 1];
+  // No file has an empty name; said now, not after the whole run.
+  if (options.inputName.empty() || options.sceneName.empty() ||
+      (options.writePreview && options.previewName.empty()))
+    showUsage(console);
   // The preview includes the scene file, so it needs one, and a name of its own.
   if (options.writePreview && (options.sceneName == "-" || options.previewName == "-" ||
                                options.previewName == options.sceneName))
@@ -224,11 +245,11 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
 
 void checkNamesAndRadius(RunOptions& options, TextSink& console) {
   if (!isValidPatchName(options.patchName)) {
-    writeLine(console, "Invalid patch name: " + options.patchName);
+    writeLine(console, "Invalid patch name: " + shownText(options.patchName));
     showUsage(console);
   }
   if (!readRadius(options.tubeRadiusText, options.tubeRadius)) {
-    writeLine(console, "Invalid radius: " + options.tubeRadiusText);
+    writeLine(console, "Invalid radius: " + shownText(options.tubeRadiusText));
     showUsage(console);
   }
 }

@@ -10,13 +10,18 @@
 namespace arcweave {
 
 // Returns only for an acceptable command line (or a request for help or the
-// version); otherwise shows the usage text and stops the run.
+// version); otherwise shows the usage text and throws a RunStop. Where the
+// output file is "-", the console moves to standard error first, so that
+// the usage text stays out of the scene too.
 RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink& console);
+// With the scene on standard output, the console moves to standard error so
+// that standard output holds the scene alone.
+void moveConsoleToStandardError(TextSink& console);
 // Once the command line is acceptable: the patch name must be one POV-Ray
 // can declare, and the radius a number it reads as written (which sets
-// tubeRadius); otherwise the message, the usage text and the stop.
+// tubeRadius); otherwise the message, the usage text and a RunStop.
 void checkNamesAndRadius(RunOptions& options, TextSink& console);
-// Writes the usage text and stops the run with the usage exit status.
+// Writes the usage text and throws the RunStop of the usage exit status.
 [[noreturn]] void showUsage(TextSink& console);
 // Writes the usage text only, for stops that follow it with their own status.
 void writeUsageText(TextSink& console);

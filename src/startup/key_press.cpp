@@ -1,7 +1,8 @@
 // Reading the answer to a yes-or-no question one key at a time. A terminal is
 // switched to single keys without echo only for the wait: a signal that ends
-// the process during it still leaves the terminal as it was found, and a stop
-// gives the terminal back until the process is continued.
+// the process during it still leaves the terminal as it was found (the
+// run's ending-signal handlers see to it), and a stop gives the terminal back
+// until the process is continued.
 #include "startup/key_press.h"
 
 #include <poll.h>
@@ -11,28 +12,17 @@
 
 #include <cerrno>
 
+#include "startup/ending_signals.h"
+
 namespace arcweave {
 
 namespace {
 
-// Every signal that can be caught and whose default action ends the process;
-// the real-time signals, whose numbers are known only at run time, join them
-// in handledSignals.
-constexpr int kEndingSignals[] = {
-    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
-    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-};
-
-// The one piece of program state besides the random generator's: what the
-// signal handlers need to give the terminal back and to take it again. It is
-// changed only while every handled signal is blocked, so no handler sees it
-// half made, and the terminal is in single-key mode exactly while `active`.
+// What the stop and continue handlers need to give the terminal back and to
+// take it again. It is changed only while those signals and the ending ones
+// are blocked, so no handler sees it half made, and the terminal is in
+// single-key mode exactly while `active`. An ending signal gives the terminal
+// back through ending_signals, which holds the same saved settings.
 struct KeyTerminal {
   volatile sig_atomic_t active = 0;
   int fd = -1;
@@ -41,24 +31,15 @@ struct KeyTerminal {
 };
 KeyTerminal keyTerminal;
 
+// The ending signals and the two that stop and continue the process.
 sigset_t handledSignals() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  for (const int signal : kEndingSignals) sigaddset(&signals, signal);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&signals, signal);
+  sigset_t signals = endingSignals();
   sigaddset(&signals, SIGTSTP);
   sigaddset(&signals, SIGCONT);
   return signals;
 }
 
 // Handlers make only async-signal-safe calls.
-extern "C" void onEndingSignal(int signal) {
-  if (keyTerminal.active) ::tcsetattr(keyTerminal.fd, TCSANOW, &keyTerminal.saved);
-  // Installed to reset itself and leave the signal unblocked, so this ends
-  // the process by the signal, and its exit status says so.
-  ::raise(signal);
-}
-
 // However the process was stopped, the wait goes on in single keys.
 extern "C" void onContinue(int) {
   const int error = errno;
@@ -89,15 +70,19 @@ extern "C" void onStop(int) {
   errno = error;
 }
 
+constexpr int kJobSignals[] = {SIGTSTP, SIGCONT};
+
 struct PreviousHandlers {
-  struct sigaction action[NSIG] {};
-  bool installed[NSIG]{};
+  struct sigaction action[2]{};
+  bool installed[2]{};
 };
 
 void enterKeyMode(int fd, const termios& saved, PreviousHandlers& previous) {
+  catchEndingSignals();
   const sigset_t handled = handledSignals();
   sigset_t outside;
   ::sigprocmask(SIG_BLOCK, &handled, &outside);
+  holdTerminal(fd, saved);
   keyTerminal.fd = fd;
   keyTerminal.saved = saved;
   keyTerminal.keys = saved;
@@ -105,22 +90,15 @@ void enterKeyMode(int fd, const termios& saved, PreviousHandlers& previous) {
   keyTerminal.keys.c_cc[VMIN] = 1;
   keyTerminal.keys.c_cc[VTIME] = 0;
   keyTerminal.active = 1;
-  for (int signal = 1; signal < NSIG; ++signal) {
+  for (int i = 0; i < 2; ++i) {
+    const int signal = kJobSignals[i];
     struct sigaction current {};
-    if (sigismember(&handled, signal) != 1 || ::sigaction(signal, nullptr, &current) != 0) continue;
     // A signal the caller chose to ignore stays ignored.
-    if (current.sa_handler == SIG_IGN) continue;
+    if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
     struct sigaction handler {};
     sigemptyset(&handler.sa_mask);
-    if (signal == SIGTSTP) {
-      handler.sa_handler = onStop;
-    } else if (signal == SIGCONT) {
-      handler.sa_handler = onContinue;
-    } else {
-      handler.sa_handler = onEndingSignal;
-      handler.sa_flags = SA_RESETHAND | SA_NODEFER;
-    }
-    previous.installed[signal] = ::sigaction(signal, &handler, &previous.action[signal]) == 0;
+    handler.sa_handler = signal == SIGTSTP ? onStop : onContinue;
+    previous.installed[i] = ::sigaction(signal, &handler, &previous.action[i]) == 0;
   }
   ::tcsetattr(fd, TCSANOW, &keyTerminal.keys);
   // A signal that came meanwhile is handled now, the terminal in single keys.
@@ -133,8 +111,9 @@ void leaveKeyMode(const PreviousHandlers& previous) {
   ::sigprocmask(SIG_BLOCK, &handled, &outside);
   ::tcsetattr(keyTerminal.fd, TCSANOW, &keyTerminal.saved);
   keyTerminal.active = 0;
-  for (int signal = 1; signal < NSIG; ++signal)
-    if (previous.installed[signal]) ::sigaction(signal, &previous.action[signal], nullptr);
+  releaseTerminal();
+  for (int i = 0; i < 2; ++i)
+    if (previous.installed[i]) ::sigaction(kJobSignals[i], &previous.action[i], nullptr);
   // A signal that came meanwhile now acts as it would have without the wait.
   ::sigprocmask(SIG_SETMASK, &outside, nullptr);
 }

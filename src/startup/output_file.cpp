@@ -1,97 +1,148 @@
-// Writing an output file so that it is replaced whole or not at all.
+// Writing an output file so that it is replaced whole or not at all: the
+// temporary file beside it, made so that an ending signal can remove it.
 #include "startup/output_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <signal.h>
+#include <sys/random.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <ctime>
 #include <utility>
-#include <vector>
+
+#include "startup/ending_signals.h"
 
 namespace arcweave {
 
 namespace {
 
-// As the system resolves a path; beyond this many links it refuses too.
-constexpr int kMostLinks = 40;
+constexpr std::size_t kRandomCharacters = 6;
+constexpr std::size_t kUsualNameLimit = 255;
+constexpr int kMostTries = 100;
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-// What a new file gets: the usual 0666 less the umask.
-mode_t newFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+std::size_t nameLimit(int folder) {
+  struct statfs system {};
+  if (::fstatfs(folder, &system) != 0 || system.f_namelen <= 0) return kUsualNameLimit;
+  return static_cast<std::size_t>(system.f_namelen);
+}
+
+std::string randomCharacters() {
+  unsigned char bytes[kRandomCharacters] = {};
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    // Not secret, only unlikely to be taken: O_EXCL settles any clash.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long mixed =
+        static_cast<unsigned long>(now.tv_nsec) ^ (static_cast<unsigned long>(::getpid()) << 16);
+    for (unsigned char& byte : bytes) {
+      byte = static_cast<unsigned char>(mixed);
+      mixed = mixed * 6364136223846793005UL + 1442695040888963407UL;
+      mixed ^= mixed >> 29;
+    }
+  }
+  std::string text;
+  for (const unsigned char byte : bytes) text += kAlphabet[byte % (sizeof kAlphabet - 1)];
+  return text;
+}
+
+// A file of ours in the folder that only we can read yet; it is held for
+// the ending signals from the moment it exists. Returns the descriptor or -1.
+int createTemporary(OutputFile& file) {
+  const std::string stem = temporaryStem(file.base, nameLimit(file.folder));
+  const sigset_t signals = endingSignals();
+  for (int tries = 0; tries < kMostTries; ++tries) {
+    const std::string name = stem + randomCharacters();
+    sigset_t outside;
+    ::sigprocmask(SIG_BLOCK, &signals, &outside);
+    const int fd = ::openat(file.folder, name.c_str(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    const int error = errno;
+    if (fd >= 0) {
+      file.temporary = name;
+      file.signalSlot = holdTemporaryFile(file.folder, name);
+    }
+    ::sigprocmask(SIG_SETMASK, &outside, nullptr);
+    if (fd >= 0 || error != EEXIST) {
+      errno = error;
+      return fd;
+    }
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool folderRefusesNewFiles(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
 }
 
 }  // namespace
 
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+std::string temporaryStem(const std::string& base, std::size_t limit) {
+  const std::size_t around = 2 + kRandomCharacters;  // the two dots and the random part
+  std::string middle = base;
+  if (around + base.size() > limit) {
+    const std::size_t kept = limit > around ? limit - around : 0;
+    const std::size_t tail = kept / 2;
+    middle = base.substr(0, kept - tail) + base.substr(base.size() - tail);
+  }
+  return "." + middle + ".";
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept { *this = std::move(other); }
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   std::swap(name, other.name);
-  std::swap(target, other.target);
+  std::swap(folder, other.folder);
+  std::swap(base, other.base);
+  std::swap(existed, other.existed);
+  std::swap(answered, other.answered);
   std::swap(temporary, other.temporary);
   std::swap(fd, other.fd);
+  std::swap(signalSlot, other.signalSlot);
+  std::swap(inPlaceBecause, other.inPlaceBecause);
   return *this;
 }
 
 OutputFile::~OutputFile() {
-  if (!temporary.empty()) ::unlink(temporary.c_str());
+  removeTemporary(*this);
+  if (fd >= 0) ::close(fd);
+  if (folder >= 0) ::close(folder);
 }
 
-std::string followLinks(const std::string& name) {
-  std::string path = name;
-  for (int links = 0; links < kMostLinks; ++links) {
-    std::vector<char> text(4096);
-    const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= text.size()) return path;
-    const std::string link(text.data(), static_cast<std::size_t>(length));
-    path = !link.empty() && link[0] == '/' ? link : folderOf(path) + "/" + link;
-  }
-  return path;
+void removeTemporary(OutputFile& file) {
+  if (file.temporary.empty()) return;
+  ::unlinkat(file.folder, file.temporary.c_str(), 0);
+  releaseTemporaryFile(file.signalSlot);
+  file.signalSlot = -1;
+  file.temporary.clear();
 }
 
-bool openOutputFile(const std::string& name, const std::string& target, const struct stat* existing,
-                    OutputFile& file) {
+int openOutputFile(const std::string& name, ResolvedName& resolved, OutputFile& file) {
   file = OutputFile{};
   file.name = name;
-  file.target = target;
-  if (existing == nullptr || S_ISREG(existing->st_mode)) {
-    std::string pattern = folderOf(target) + "/." + baseOf(target) + ".XXXXXX";
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  file.base = resolved.base;
+  file.folder = std::exchange(resolved.folder.fd, -1);
+  const bool regularOrNew = !resolved.exists || S_ISREG(resolved.status.st_mode);
+  if (regularOrNew) {
+    const int fd = createTemporary(file);
     if (fd >= 0) {
-      ::fchmod(fd, existing ? existing->st_mode & 07777 : newFileMode());
-      file.temporary = pattern;
       file.fd = fd;
-      return true;
+      return 0;
     }
-    // A folder that takes no new file may still hold a file that can be
-    // written: that one is written in place, as it always could be.
-    if (existing == nullptr) return false;
+    const int error = errno;
+    // A new name cannot be had where no new file can be made, and any other
+    // failure leaves nothing safe to write into.
+    if (!resolved.exists || !folderRefusesNewFiles(error)) return error;
+    file.inPlaceBecause = error;
   }
-  const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
+  const int fd =
+      ::openat(file.folder, file.base.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
   file.fd = fd;
-  return true;
-}
-
-bool replaceTarget(OutputFile& file) {
-  if (file.temporary.empty()) return true;
-  if (::rename(file.temporary.c_str(), file.target.c_str()) != 0) return false;
-  file.temporary.clear();
-  return true;
+  return 0;
 }
 
 }  // namespace arcweave

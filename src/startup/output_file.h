@@ -1,8 +1,9 @@
 // An output file the run writes (the scene file, the preview): into a
-// temporary file beside it that replaces it only when the run ends normally,
-// so that a run that stops leaves an existing file as it was and creates no
-// new one; or, for standard output and files that are not regular (a FIFO,
-// /dev/null), straight into the file.
+// temporary file beside it that takes its place only when the run ends
+// normally, so that a run that stops leaves an existing file as it was and
+// creates no new one; or straight into the file for standard output, files
+// that are not regular (a FIFO, /dev/null), and an existing file whose
+// folder takes no new one.
 #pragma once
 
 #include <sys/stat.h>
@@ -10,39 +11,44 @@
 
 #include <string>
 
+#include "startup/output_name.h"
+
 namespace arcweave {
 
 struct OutputFile {
-  std::string name;       // as given, for messages
-  std::string target;     // where the finished file goes: the name, through any symbolic links
-  std::string temporary;  // the file being written; empty when writing straight to the target
-  int fd = -1;
+  std::string name;         // as given, for messages
+  int folder = -1;          // the folder the file stands in, owned; -1 for standard output
+  std::string base;         // its last component there, every link followed
+  bool existed = false;     // the name held this file when it was asked about
+  struct stat answered {};  // that file, as it was then
+  std::string temporary;    // the temporary file's name in `folder`; empty when written directly
+  int fd = -1;              // the file being written, owned; the sink writes through a copy
+  int signalSlot = -1;      // where an ending signal finds the temporary file
+  int inPlaceBecause = 0;   // the folder's refusal of a new file, when written in place
 
   OutputFile() = default;
   OutputFile(OutputFile&& other) noexcept;
   OutputFile& operator=(OutputFile&& other) noexcept;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
-  // A temporary file that never replaced its target is removed.
+  // A temporary file that never took its name is removed.
   ~OutputFile();
 };
 
-// The folder a path's last part stands in ("." where it names none), and that part.
-std::string folderOf(const std::string& path);
-std::string baseOf(const std::string& path);
+// Opens the resolved name for writing as above, taking its folder. A regular
+// file or a new name gets a temporary file, whose name is shortened in its
+// middle to fit the folder's limit; an existing regular file is written in
+// place only where the folder refuses new files (EACCES, EPERM, EROFS), and
+// `inPlaceBecause` then says why. Nothing is emptied yet. Returns 0, or the
+// errno of the failure, nothing created or changed.
+int openOutputFile(const std::string& name, ResolvedName& resolved, OutputFile& file);
 
-// The path a name leads to once every symbolic link on the way is followed;
-// the last one may point at a file that does not exist yet.
-std::string followLinks(const std::string& name);
+// The name a temporary file for `base` gets, less its six random characters:
+// "." + base + "." where that fits in `limit` bytes with them, else with the
+// middle of `base` cut out.
+std::string temporaryStem(const std::string& base, std::size_t limit);
 
-// Opens the named file for writing, as above. `existing` is the target's
-// status when it exists (its permission bits are kept), null for a new name.
-// On failure returns false with errno set; nothing is created or changed.
-bool openOutputFile(const std::string& name, const std::string& target, const struct stat* existing,
-                    OutputFile& file);
-
-// Moves the finished temporary file over the target; true when there was
-// nothing to move. False with errno set when the rename fails.
-bool replaceTarget(OutputFile& file);
+// Removes the temporary file, if there is one, and forgets it.
+void removeTemporary(OutputFile& file);
 
 }  // namespace arcweave

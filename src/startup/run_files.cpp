@@ -1,7 +1,8 @@
 // Opening the run's files: the control-point file first, so that a missing
-// one is reported before any question, then the scene file. The input file
-// is never the scene file: that is checked before the question, again once
-// the scene file's own path is known, and again before it is replaced.
+// one is reported before any question, then every output. No output is the
+// input, the console or another output, by name or by identity: that is
+// checked before the questions, again once each output is opened, and again
+// before each takes its name.
 #include "startup/run_files.h"
 
 #include <fcntl.h>
@@ -13,8 +14,11 @@
 #include <cstring>
 
 #include "base/run_stop.h"
+#include "base/shown_text.h"
 #include "startup/command_line.h"
-#include "startup/key_press.h"
+#include "startup/ending_signals.h"
+#include "startup/output_replacement.h"
+#include "startup/overwrite_question.h"
 
 namespace arcweave {
 
@@ -24,30 +28,22 @@ constexpr const char* kStandardStream = "-";
 
 std::string reason(int error) { return std::strerror(error); }
 
-// A terminal or /dev/null may be both read and written without harm, so
-// only other files count as one file.
-FileIdentity identityOf(const struct stat& status) {
-  if (S_ISCHR(status.st_mode)) return {};
-  return {true, status.st_dev, status.st_ino};
-}
-
-FileIdentity identityOfDescriptor(int fd) {
-  struct stat status {};
-  return ::fstat(fd, &status) == 0 ? identityOf(status) : FileIdentity{};
-}
-
-FileIdentity identityOfName(const std::string& name) {
-  struct stat status {};
-  return ::stat(name.c_str(), &status) == 0 ? identityOf(status) : FileIdentity{};
-}
-
-bool sameFile(const FileIdentity& a, const FileIdentity& b) {
-  return a.known && b.known && a.device == b.device && a.inode == b.inode;
-}
-
-[[noreturn]] void stopAsTheInputFile(const std::string& sceneName, TextSink& console) {
-  writeLine(console, "File " + sceneName + " is the input file.");
+[[noreturn]] void stopAsTheInputFile(const std::string& name, TextSink& console) {
+  writeLine(console, "File " + shownText(name) + " is the input file.");
   throw RunStop{kExitFailure, ""};
+}
+
+[[noreturn]] void stopAsAnotherOutput(const std::string& name, TextSink& console) {
+  writeLine(console, "File " + shownText(name) + " is the output file.");
+  throw RunStop{kExitFailure, ""};
+}
+
+[[noreturn]] void stopWith(const std::string& report) {
+  throw RunStop{kExitFailure, "arcweave: " + report};
+}
+
+[[noreturn]] void stopCannot(const char* what, const std::string& name, int error) {
+  stopWith(std::string(what) + " " + shownText(name) + ": " + reason(error));
 }
 
 // Any way the input cannot be read as a file, a directory included, counts
@@ -68,148 +64,212 @@ void openInput(const RunOptions& options, TextSink& console, RunFiles& files) {
     ::close(fd);
   }
   if (error != 0) {
-    writeLine(console, "File " + options.inputName + " not found.");
+    writeLine(console, "File " + shownText(options.inputName) + " not found.");
     writeUsageText(console);
-    throw RunStop{kExitFailure,
-                  "arcweave: cannot open " + options.inputName + ": " + reason(error)};
+    stopCannot("cannot open", options.inputName, error);
   }
   files.input = inputFromDescriptor(options.inputName, fd, status);
   files.inputIdentity = identityOf(status);
 }
 
-[[noreturn]] void stopWithoutAnAnswer(const std::string& sceneName, const KeyAnswer& key) {
-  // Waiting on would never end, so the existing file stays and the run fails.
-  const std::string why = key.error == 0 ? std::string("the keyboard input ended")
-                                         : "cannot read the keyboard: " + reason(key.error);
-  throw RunStop{kExitFailure, "arcweave: " + sceneName +
-                                  " left unchanged, no answer to the overwrite question: " + why};
-}
-
-// True for yes, false for no. With the points on standard input, the keys
-// come from the terminal the program was started from.
-bool askBeforeReplacing(const std::string& name, const RunOptions& options, TextSink& console,
-                        int keyboardFd) {
-  const std::string question = "File " + name + " exists. Overwrite (y/n)?";
-  writeLine(console, question);
-  flushText(console);
-  int keys = keyboardFd;
-  if (options.inputName == kStandardStream) {
-    keys = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (keys < 0) stopWithoutAnAnswer(name, KeyAnswer{0, errno});
+// Console lines appended to the input would be read back as points. The
+// message goes where it does no harm: to standard error when the console is
+// the input, nowhere when both are.
+void stopIfConsoleIsTheInput(const RunOptions& options, TextSink& console, const RunFiles& files) {
+  const bool consoleIsInput = sameFile(identityOfDescriptor(console.fd), files.inputIdentity);
+  const bool errorsAreInput = sameFile(identityOfDescriptor(STDERR_FILENO), files.inputIdentity);
+  if (!consoleIsInput && !errorsAreInput) return;
+  if (consoleIsInput) {
+    console.fd = errorsAreInput ? -1 : STDERR_FILENO;
+    console.name = "standard error";
   }
-  // Someone at a terminal whose console goes to a file must still see it.
-  if (console.fd >= 0 && ::isatty(console.fd) != 1 && ::isatty(keys) == 1) {
-    const std::string line = question + "\r\n";
-    [[maybe_unused]] const ssize_t shown = ::write(STDERR_FILENO, line.data(), line.size());
-  }
-  const KeyAnswer key = readYesNo(keys);
-  if (keys != keyboardFd) ::close(keys);
-  if (key.answer == 'Y') return true;
-  if (key.answer == 'N') return false;
-  stopWithoutAnAnswer(name, key);
-}
-
-[[noreturn]] void stopCannotCreate(const std::string& sceneName, int error) {
-  throw RunStop{kExitFailure, "arcweave: cannot create " + sceneName + ": " + reason(error)};
-}
-
-// A named output file, opened for writing without emptying anything yet.
-void openNamedOutput(const std::string& name, TextSink& console, const RunFiles& files,
-                     OutputFile& file) {
-  const std::string target = followLinks(name);
-  struct stat status {};
-  const bool exists = ::stat(target.c_str(), &status) == 0;
-  if (exists && S_ISDIR(status.st_mode)) stopCannotCreate(name, EISDIR);
-  // The name may have been pointed at the input while the question waited.
-  if (exists && sameFile(identityOf(status), files.inputIdentity))
-    stopAsTheInputFile(name, console);
-  if (!openOutputFile(name, target, exists ? &status : nullptr, file))
-    stopCannotCreate(name, errno);
-  if (!file.temporary.empty()) return;
-  // Written in place: only now, after the check on the open file itself, is it emptied.
-  struct stat opened {};
-  if (::fstat(file.fd, &opened) == 0 && sameFile(identityOf(opened), files.inputIdentity))
-    stopAsTheInputFile(name, console);
-  if (S_ISREG(opened.st_mode) && ::ftruncate(file.fd, 0) != 0) stopCannotCreate(name, errno);
+  stopAsTheInputFile(options.inputName, console);
 }
 
 // The preview includes the scene file, which it can only where that is a
 // regular file (or a new name, which the run makes one): a device, a pipe or
 // a socket gives it nothing to read, or never ends. A folder is refused as
 // the scene file's own name is.
-void stopUnlessIncludable(const std::string& sceneName, TextSink& console) {
+void stopUnlessIncludable(const std::string& sceneName) {
   struct stat status {};
   if (::stat(sceneName.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
     return;
-  writeLine(console,
-            "File " + sceneName + " is not a regular file: the preview cannot include it.");
-  throw RunStop{kExitFailure, ""};
+  stopWith(shownText(sceneName) + " is not a regular file, so the preview cannot include it.");
 }
 
-// The preview and the scene file it includes must be two files.
-bool sameOutput(const std::string& preview, const std::string& scene) {
-  const std::string previewTarget = followLinks(preview);
-  const std::string sceneTarget = followLinks(scene);
-  return previewTarget == sceneTarget ||
-         sameFile(identityOfName(previewTarget), identityOfName(sceneTarget));
+// What an output's name was found to be: where it leads, and the file there.
+struct Sighting {
+  ResolvedName place;  // not resolved for standard output
+  FileIdentity identity;
+};
+
+Sighting sight(const std::string& name) {
+  Sighting seen;
+  if (name == kStandardStream) {
+    seen.identity = identityOfDescriptor(STDOUT_FILENO);
+    return seen;
+  }
+  seen.place = resolveName(name);
+  if (seen.place.foreignLink)
+    stopWith(shownText(name) +
+             " is another user's symbolic link in a shared folder; not followed.");
+  if (seen.place.exists && !S_ISLNK(seen.place.status.st_mode))
+    seen.identity = identityOf(seen.place.status);
+  return seen;
+}
+
+// The output `index` against the input and the outputs before it.
+void checkAgainstOthers(const std::vector<RunOutput>& outputs, std::size_t index,
+                        const std::vector<Sighting>& seen, const Sighting& input,
+                        const RunFiles& files, TextSink& console) {
+  const std::string& name = outputs[index].name;
+  if (sameFile(seen[index].identity, files.inputIdentity) ||
+      sameName(seen[index].place, input.place))
+    stopAsTheInputFile(name, console);
+  for (std::size_t other = 0; other < index; ++other)
+    if (sameFile(seen[index].identity, seen[other].identity) ||
+        sameName(seen[index].place, seen[other].place))
+      stopAsAnotherOutput(name, console);
+}
+
+// An existing file that is replaced by renaming over it, once the work is
+// done, in a folder that will refuse that: said before the work.
+void checkReplaceable(const std::string& name, const ResolvedName& place) {
+  if (!place.exists || !S_ISREG(place.status.st_mode)) return;
+  if (place.status.st_nlink > 1) {
+    // Written over in the end, to keep its links: it must be writable.
+    if (::faccessat(place.folder.fd, place.base.c_str(), W_OK, AT_EACCESS) != 0)
+      stopCannot("cannot write", name, errno);
+    return;
+  }
+  struct stat folder {};
+  const uid_t user = ::geteuid();
+  if (user != 0 && ::fstat(place.folder.fd, &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+      place.status.st_uid != user && folder.st_uid != user)
+    stopWith(shownText(name) +
+             " belongs to another user in a sticky folder, which forbids replacing it.");
+}
+
+// A loop of links counts as a file: the user is asked, and the run then
+// stops on it.
+bool existsToAskAbout(const Sighting& seen) {
+  if (seen.place.error == ELOOP) return true;
+  return seen.place.exists && !S_ISDIR(seen.place.status.st_mode) &&
+         !S_ISLNK(seen.place.status.st_mode);
+}
+
+void noteWrittenInPlace(const OutputFile& file, TextSink& console, TextSink& errors) {
+  flushText(console);
+  writeText(errors, "arcweave: writing " + shownText(file.name) +
+                        " in place, as its folder takes no new file (" +
+                        reason(file.inPlaceBecause) + "): a stop leaves it incomplete\n");
+  // Only a note: a standard error that cannot take it changes nothing.
+  try {
+    flushText(errors);
+  } catch (const RunStop&) {
+  }
+}
+
+// Opens the output `index` for writing, now that it may be replaced; `asked`
+// is what its name was when the user was asked (or -f took it).
+void openOutput(std::vector<RunOutput>& outputs, std::size_t index, std::vector<Sighting>& seen,
+                const Sighting& asked, const Sighting& input, RunFiles& files, TextSink& console,
+                TextSink& errors) {
+  RunOutput& output = outputs[index];
+  // The name may have been pointed elsewhere while the questions waited.
+  seen[index] = sight(output.name);
+  if (output.name == kStandardStream) return;
+  ResolvedName& place = seen[index].place;
+  if (place.error == ELOOP) stopCannot("cannot write", output.name, ELOOP);
+  if (place.error != 0) stopCannot("cannot create", output.name, place.error);
+  if (place.exists && S_ISDIR(place.status.st_mode))
+    stopCannot("cannot create", output.name, EISDIR);
+  checkAgainstOthers(outputs, index, seen, input, files, console);
+  checkReplaceable(output.name, place);
+  OutputFile& file = output.file;
+  const int error = openOutputFile(output.name, place, file);
+  if (error != 0) stopCannot("cannot create", output.name, error);
+  file.existed = asked.place.exists;
+  file.answered = asked.place.status;
+  if (file.inPlaceBecause != 0) noteWrittenInPlace(file, console, errors);
+  if (!file.temporary.empty()) return;
+  // Written directly: only now, after the check on the open file itself, is it emptied.
+  struct stat opened {};
+  if (::fstat(file.fd, &opened) == 0 && sameFile(identityOf(opened), files.inputIdentity))
+    stopAsTheInputFile(output.name, console);
+  if (S_ISREG(opened.st_mode) && ::ftruncate(file.fd, 0) != 0)
+    stopCannot("cannot create", output.name, errno);
 }
 
 }  // namespace
 
-bool fileExists(const std::string& name) {
-  struct stat status {};
-  return ::stat(name.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+std::vector<RunOutput> runOutputs(const RunOptions& options) {
+  std::vector<RunOutput> outputs;
+  outputs.push_back({OutputRole::Scene, options.sceneName, {}});
+  if (options.writePreview) outputs.push_back({OutputRole::Preview, options.previewName, {}});
+  return outputs;
 }
 
-bool openRunFiles(const RunOptions& options, TextSink& console, int keyboardFd, RunFiles& files,
-                  TextSink& sceneSink) {
-  openInput(options, console, files);
-  const bool toStandardOutput = options.sceneName == kStandardStream;
-  const FileIdentity scene =
-      toStandardOutput ? identityOfDescriptor(STDOUT_FILENO) : identityOfName(options.sceneName);
-  if (sameFile(scene, files.inputIdentity)) stopAsTheInputFile(options.sceneName, console);
+bool fileExists(const std::string& name) {
+  if (name.empty() || name == kStandardStream) return false;
+  Sighting seen;
+  seen.place = resolveName(name);
+  return existsToAskAbout(seen);
+}
 
-  if (toStandardOutput) {
-    sceneSink = fileSink("standard output", STDOUT_FILENO);
-    return true;
+bool openRunFiles(const RunOptions& options, TextSink& console, TextSink& errors, int keyboardFd,
+                  RunFiles& files, TextSink& sceneSink) {
+  // From the first question on, an ending signal leaves every file as it was.
+  catchEndingSignals();
+  openInput(options, console, files);
+  stopIfConsoleIsTheInput(options, console, files);
+  if (options.writePreview) stopUnlessIncludable(options.sceneName);
+  Sighting input;
+  if (options.inputName != kStandardStream) input.place = resolveName(options.inputName);
+
+  files.outputs = runOutputs(options);
+  std::vector<RunOutput>& outputs = files.outputs;
+  std::vector<Sighting> asked;
+  for (std::size_t index = 0; index < outputs.size(); ++index) {
+    asked.push_back(sight(outputs[index].name));
+    checkAgainstOthers(outputs, index, asked, input, files, console);
+    if (outputs[index].name != kStandardStream)
+      checkReplaceable(outputs[index].name, asked[index].place);
   }
-  if (options.writePreview) {
-    stopUnlessIncludable(options.sceneName, console);
-    if (sameFile(identityOfName(options.previewName), files.inputIdentity))
-      stopAsTheInputFile(options.previewName, console);
-    if (sameOutput(options.previewName, options.sceneName)) {
-      writeLine(console, "File " + options.previewName + " is the output file.");
-      throw RunStop{kExitFailure, ""};
-    }
-  }
-  if (fileExists(options.sceneName) && !options.replaceWithoutAsking &&
-      !askBeforeReplacing(options.sceneName, options, console, keyboardFd))
-    return false;
-  if (options.writePreview && fileExists(options.previewName) && !options.replaceWithoutAsking &&
-      !askBeforeReplacing(options.previewName, options, console, keyboardFd))
-    return false;
-  openNamedOutput(options.sceneName, console, files, files.scene);
-  if (options.writePreview) openNamedOutput(options.previewName, console, files, files.preview);
-  sceneSink = fileSink(options.sceneName, files.scene.fd);
+  for (std::size_t index = 0; index < outputs.size(); ++index)
+    if (existsToAskAbout(asked[index]) && !options.replaceWithoutAsking &&
+        !askBeforeReplacing(outputs[index].name, options, console, keyboardFd))
+      return false;
+  std::vector<Sighting> opened(outputs.size());
+  for (std::size_t index = 0; index < outputs.size(); ++index)
+    openOutput(outputs, index, opened, asked[index], input, files, console, errors);
+  sceneSink = outputSink(files, OutputRole::Scene);
   return true;
 }
 
-namespace {
-
-void replaceOutput(const RunFiles& files, OutputFile& file) {
-  if (file.temporary.empty()) return;
-  if (sameFile(identityOfName(file.target), files.inputIdentity))
-    throw RunStop{kExitFailure,
-                  "arcweave: " + file.name + " left unchanged: it has become the input file"};
-  if (!replaceTarget(file))
-    throw RunStop{kExitFailure, "arcweave: cannot write " + file.name + ": " + reason(errno)};
+TextSink outputSink(const RunFiles& files, OutputRole role) {
+  for (const RunOutput& output : files.outputs) {
+    if (output.role != role) continue;
+    if (output.name == kStandardStream) return fileSink("standard output", STDOUT_FILENO);
+    // The sink closes its own descriptor; the file keeps one for its replacement.
+    const int fd = ::fcntl(output.file.fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) stopCannot("cannot write", output.name, errno);
+    return fileSink(shownText(output.name), fd);
+  }
+  std::abort();  // the run never writes an output it did not ask for
 }
 
-}  // namespace
-
-void replaceOutputFiles(RunFiles& files) {
-  replaceOutput(files, files.scene);
-  replaceOutput(files, files.preview);
+void replaceOutputFiles(RunFiles& files, const RunOptions& options) {
+  for (RunOutput& output : files.outputs) {
+    OutputFile& file = output.file;
+    if (file.temporary.empty()) continue;
+    struct stat now {};
+    if (::fstatat(file.folder, file.base.c_str(), &now, 0) == 0 &&
+        sameFile(identityOf(now), files.inputIdentity))
+      stopWith(shownText(output.name) + " left unchanged: it has become the input file");
+    checkNameUnchanged(file, options.replaceWithoutAsking);
+  }
+  for (RunOutput& output : files.outputs) putInPlace(output.file, options.replaceWithoutAsking);
 }
 
 std::string absoluteSceneName(const RunOptions& options) {

@@ -82,12 +82,12 @@ inline std::optional<std::string> caseFile(const fs::path& caseDir, const std::s
   return bytes;
 }
 
-// Every file under DIR, by its path inside it.
+// Every file under DIR, by its path inside it; a symbolic link is no file.
 inline std::map<std::string, std::string> filesIn(const fs::path& dir) {
   std::map<std::string, std::string> files;
   if (!fs::exists(dir)) return files;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (entry.is_regular_file())
+    if (!entry.is_symlink() && entry.is_regular_file())
       files[fs::relative(entry.path(), dir).string()] = readFile(entry.path()).value_or("");
   }
   return files;

@@ -12,6 +12,9 @@
 //   status   the expected exit status
 //   expect/  every file the folder must hold afterwards besides the given
 //            ones left unchanged; no other file may appear
+//   links    optional: symbolic links made in the folder before the run, one
+//            a line as "<name> <target>"; each must still be that link
+//            afterwards, and a file is never counted under a link's name
 //   shared   optional: the case's files kept once in tests/e2e/shared/
 //            because other cases have the same bytes, one a line as
 //            "<case file> <shared file>", for instance
@@ -107,6 +110,7 @@ struct Case {
   int status = 0;
   std::map<std::string, std::string> given;
   std::map<std::string, std::string> expect;
+  std::vector<std::pair<std::string, std::string>> links;  // name, target
 };
 
 void replaceAll(std::string& text, const std::string& what, const std::string& with) {
@@ -137,6 +141,14 @@ Case readCase(const fs::path& dir) {
   read.status = std::atoi(status->c_str());
   read.given = golden::caseFolder(dir, "given");
   read.expect = golden::caseFolder(dir, "expect");
+  std::istringstream links(golden::caseFile(dir, "links").value_or(""));
+  for (std::string line; std::getline(links, line);) {
+    std::istringstream words(line);
+    std::string name, target, extra;
+    if (!(words >> name >> target) || (words >> extra))
+      throw std::runtime_error(dir.string() + "/links: wanted \"<name> <target>\": " + line);
+    read.links.emplace_back(name, target);
+  }
   return read;
 }
 
@@ -168,6 +180,10 @@ int main(int argc, char** argv) {
   fs::create_directory(outDir);
   placeIn(expected, outDir);
   for (const auto& [name, bytes] : expected.given) writeFile(outDir / name, bytes);
+  for (const auto& [name, target] : expected.links) {
+    fs::create_directories((outDir / name).parent_path());
+    fs::create_symlink(target, outDir / name);
+  }
   fs::path stdinPath = "/dev/null";
   if (expected.keys) {
     stdinPath = work / "stdin";
@@ -205,6 +221,14 @@ int main(int argc, char** argv) {
   ok &= sameBytes("console", expected.console, readFile(stdoutPath).value_or(""));
   if (expected.errors)
     ok &= sameBytes("stderr", *expected.errors, readFile(stderrPath).value_or(""));
+
+  for (const auto& [name, target] : expected.links) {
+    std::error_code error;
+    if (!fs::is_symlink(outDir / name) || fs::read_symlink(outDir / name, error) != target) {
+      std::cerr << "link " << name << ": no longer a link to " << target << "\n";
+      ok = false;
+    }
+  }
 
   auto expectedFiles = expected.given;
   for (const auto& [name, bytes] : expected.expect) expectedFiles[name] = bytes;

@@ -97,46 +97,70 @@ TEST(ReadRandomDirective, ReadsFieldsWhereverTheyStand) {
 struct Unusable {
   const char* what;
   std::string text;
+  std::string problem;        // what the report says of it
   std::string rest = "next";  // appended to the text, and left over after it
 };
 
-// Each of these is refused only after the whole directive has been read.
-TEST(ReadRandomDirective, RefusesWhatItCannotUse) {
+// Each of these is refused only after the whole directive has been read, and
+// the problem named is the first one in the order the fields stand.
+TEST(ReadRandomDirective, RefusesWhatItCannotUseAndSaysWhy) {
   // clang-format off
   const Unusable cases[] = {
-      {"commas stay in the fields", "5, 7, 1.0\r\n0 0 0\r\n1 1 1\r\n"},
-      {"count 0", "0 7 1\r\n0 0 0\r\n1 1 1\r\n"},
-      {"negative count", "-3 7 1\r\n0 0 0\r\n1 1 1\r\n"},
-      {"count above 16 bits", "32768 7 1\r\n0 0 0\r\n1 1 1\r\n"},
-      {"count beyond 32 bits", "99999999999 7 1\r\n0 0 0\r\n1 1 1\r\n"},
-      {"real count", "2.0 7 1\r\n0 0 0\r\n1 1 1\r\n"},
-      {"count of 33 bytes", std::string(32, '0') + "5 7 1\r\n0 0 0\r\n1 1 1\r\n"},
-      {"seed of 33 bytes", "5 " + std::string(32, '0') + "7 1\r\n0 0 0\r\n1 1 1\r\n"},
-      {"radius of 65 bytes", "5 7 1." + std::string(63, '0') + "\r\n0 0 0\r\n1 1 1\r\n"},
+      {"commas stay in the fields", "5, 7, 1.0\r\n0 0 0\r\n1 1 1\r\n",
+       "the count \"5,\" is not a whole number"},
+      {"count 0", "0 7 1\r\n0 0 0\r\n1 1 1\r\n", "the count 0 is not between 1 and 32767"},
+      {"negative count", "-3 7 1\r\n0 0 0\r\n1 1 1\r\n",
+       "the count -3 is not between 1 and 32767"},
+      {"count above 16 bits", "32768 7 1\r\n0 0 0\r\n1 1 1\r\n",
+       "the count 32768 is not between 1 and 32767"},
+      {"count beyond 32 bits", "99999999999 7 1\r\n0 0 0\r\n1 1 1\r\n",
+       "the count \"99999999999\" is beyond 32 bits"},
+      {"hexadecimal count beyond 32 bits", "$100000000 7 1\r\n0 0 0\r\n1 1 1\r\n",
+       "the count \"$100000000\" is beyond 32 bits"},
+      {"real count", "2.0 7 1\r\n0 0 0\r\n1 1 1\r\n", "the count \"2.0\" is not a whole number"},
+      {"count of 33 bytes", std::string(32, '0') + "5 7 1\r\n0 0 0\r\n1 1 1\r\n",
+       "the count is longer than 32 characters"},
+      {"seed of 33 bytes", "5 " + std::string(32, '0') + "7 1\r\n0 0 0\r\n1 1 1\r\n",
+       "the seed is longer than 32 characters"},
+      {"radius of 65 bytes", "5 7 1." + std::string(63, '0') + "\r\n0 0 0\r\n1 1 1\r\n",
+       "the maximum radius is longer than 64 characters"},
       {"corner 1e70 written out, whose first 64 bytes are 1e63",
-       "5 7 1\r\n0 0 0\r\n1 1 1" + std::string(70, '0') + "\r\n"},
-      {"bad seed", "5 seven 1\r\n0 0 0\r\n1 1 1\r\n"},
-      {"bad radius", "5 7 1..0\r\n0 0 0\r\n1 1 1\r\n"},
-      {"bad corner coordinate", "5 7 1\r\n0 0 0\r\n1 x 1\r\n"},
+       "5 7 1\r\n0 0 0\r\n1 1 1" + std::string(70, '0') + "\r\n",
+       "the z of the box's second corner is longer than 64 characters"},
+      {"bad seed", "5 seven 1\r\n0 0 0\r\n1 1 1\r\n", "the seed \"seven\" is not a whole number"},
+      {"bad radius", "5 7 1..0\r\n0 0 0\r\n1 1 1\r\n",
+       "the maximum radius \"1..0\" is not a number"},
+      {"bad corner coordinate", "5 7 1\r\n0 0 0\r\n1 x 1\r\n",
+       "the y of the box's second corner \"x\" is not a number"},
       {"real cut in the middle of its exponent",
-       "5 7 1." + std::string(61, '0') + "e1\r\n0 0 0\r\n1 1 1\r\n"},
-      {"no data at all", "", ""},
-      {"only blank lines", "\r\n \r\n\t\r\n", ""},
-      {"cut off before its count",
-       "\r\n\x1a"
-       "5 7 1\r\n",
+       "5 7 1." + std::string(61, '0') + "e1\r\n0 0 0\r\n1 1 1\r\n",
+       "the maximum radius is longer than 64 characters"},
+      {"the first of two faults", "0 x7 1\r\n0 0 0\r\n1 1 1\r\n",
+       "the count 0 is not between 1 and 32767"},
+      // Bytes of 32 or less separate fields; DEL and invalid UTF-8 do not.
+      {"DEL and invalid UTF-8 quoted safely", "5 7\x7f\xff 1\r\n0 0 0\r\n1 1 1\r\n",
+       "the seed \"7\\x7f\\xff\" is not a whole number"},
+      {"no data at all", "", "the data ends before the count", ""},
+      {"only blank lines", "\r\n \r\n\t\r\n", "the data ends before the count", ""},
+      {"cut off before its count", "\r\n\x1a" "5 7 1\r\n", "the data ends before the count", ""},
+      {"cut off after its count", "5", "the data ends before the seed", ""},
+      {"cut off after its first line", "5 7 1.5\n", "the data ends before the box's first corner",
        ""},
-      {"cut off after its count", "5", ""},
-      {"cut off after its first line", "5 7 1.5\n", ""},
-      {"cut off before the last field", "5 7 1.5\r\n-1 -2 -3\r\n4 5 \r\n", ""},
-      {"a Ctrl-Z inside a corner", "5 7 1.5\r\n-1 -2\x1a-3\r\n4 5 6\r\n", ""},
+      {"cut off before the last field", "5 7 1.5\r\n-1 -2 -3\r\n4 5 \r\n",
+       "the data ends before the z of the box's second corner", ""},
+      {"a Ctrl-Z inside a corner", "5 7 1.5\r\n-1 -2\x1a-3\r\n4 5 6\r\n",
+       "the data ends before the z of the box's first corner", ""},
+      {"cut off before the second corner", "5 7 1.5\r\n-1 -2 -3\r\n",
+       "the data ends before the box's second corner", ""},
   };
   // clang-format on
   for (const Unusable& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.what) + ": " + ::testing::PrintToString(c.text + c.rest));
     InputFile input = inputFromText("in", c.text + c.rest);
     RandomDirective d;
-    EXPECT_FALSE(readRandomDirective(input, d));
+    std::string problem;
+    EXPECT_FALSE(readRandomDirective(input, d, &problem));
+    EXPECT_EQ(problem, c.problem);
     EXPECT_EQ(restOf(input), c.rest);
   }
 }

@@ -55,12 +55,14 @@ import reference_model as model  # noqa: E402
 from model_command_line import OWN_IDENTIFIERS, PREVIEW_IDENTIFIERS  # noqa: E402
 from model_files import DIRECTORY, World  # noqa: E402
 from model_rules import (ALL_RULES, BYTE_ORDER_MARK, CUT_DIRECTIVE, CUT_NUMBER,  # noqa: E402
-                         NUMBERS_TOO_LARGE, ONE_WRITTEN_POINT, POVRAY_DOUBLES, PREVIEW_NAMES,
-                         TABS_SEPARATE)
+                         EMPTY_NAMES, NUMBERS_TOO_LARGE, ONE_WRITTEN_POINT, POVRAY_DOUBLES,
+                         PREVIEW_NAMES, TABS_SEPARATE, USAGE_ON_STDERR)
 
 # The hardening rules the program has so far; add each one as it lands.
 BUILT_RULES = frozenset({"tabs", "bom", "cut-number", "cut-directive", "bad-line-report",
-                         "too-large", "povray-doubles", "one-written-point", "preview-names"})
+                         "too-large", "long-line-report", "directive-report", "shown-text",
+                         "usage-on-stderr", "empty-names", "povray-doubles", "one-written-point",
+                         "preview-names"})
 
 # Where the folder's absolute path stands in a case's command line.
 FOLDER_MARK = "@folder"
@@ -563,9 +565,15 @@ class Case:
     stdin: bytes = b""
 
 
-def unusual_command_line(rnd):
+def unusual_command_line(rnd, rules):
     """Command lines that end before any file is opened."""
-    return rnd.choice([
+    later = []
+    if USAGE_ON_STDERR in rules:
+        later += [["-x", INPUT_NAME, "-"], [INPUT_NAME, "-", "extra"], ["-q", "-n", "-", "-", "-"],
+                  ["-x", "--help", INPUT_NAME, "-"]]
+    if EMPTY_NAMES in rules:
+        later += [[INPUT_NAME, ""], ["", SCENE_NAME], ["-s", "", INPUT_NAME, SCENE_NAME]]
+    return rnd.choice(later + [
         ["--help"], ["-h"], ["-H", INPUT_NAME], ["-t", "--help", INPUT_NAME, SCENE_NAME],
         ["--version"], ["--version", INPUT_NAME, SCENE_NAME], ["/h"],
         [], [INPUT_NAME], ["-x", INPUT_NAME, SCENE_NAME], [INPUT_NAME, SCENE_NAME, "-t"],
@@ -579,7 +587,8 @@ def make_case(rnd, rules):
     """A whole case. Every draw from `rnd` is made in a fixed order, so that
     a seed and a set of rules always give the same cases."""
     if rnd.random() < 0.06:
-        return Case(unusual_command_line(rnd), {INPUT_NAME: b"1 0 0\r\n0 1 0\r\n-1 0 0\r\n"})
+        return Case(unusual_command_line(rnd, rules),
+                    {INPUT_NAME: b"1 0 0\r\n0 1 0\r\n-1 0 0\r\n"})
     options = {}
     for option in ["-t", "-p", "-c", "-b", "-f", "-l"]:
         if rnd.random() < {"-f": 0.15, "-b": 0.4}.get(option, 0.3):

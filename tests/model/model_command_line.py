@@ -6,7 +6,8 @@ import re
 from dataclasses import dataclass
 
 from model_number_text import nearest_longdouble
-from model_rules import ALL_RULES, POVRAY_DOUBLES, PREVIEW_NAMES
+from model_rules import ALL_RULES, EMPTY_NAMES, POVRAY_DOUBLES, PREVIEW_NAMES, USAGE_ON_STDERR
+from model_shown_text import shown
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The usage text is exact bytes, CR LF and all; the golden cases share it.
@@ -66,18 +67,33 @@ class Options:
 
 
 class CommandLineEnd(Exception):
-    """The command line alone ends the run: `text` goes to the console (or,
-    for help and version, always to standard output) with exit `status`."""
+    """The command line alone ends the run: `text` goes to standard output,
+    or to standard error where the console has moved there, with exit `status`."""
 
-    def __init__(self, text, status, on_standard_output=False):
+    def __init__(self, text, status, on_standard_error=False):
         super().__init__(text)
         self.text = text
         self.status = status
-        self.on_standard_output = on_standard_output
+        self.on_standard_error = on_standard_error
 
 
-def show_usage(lines_before=""):
-    raise CommandLineEnd(lines_before + usage_text(), 2)
+def show_usage(lines_before="", on_standard_error=False):
+    raise CommandLineEnd(lines_before + usage_text(), 2, on_standard_error)
+
+
+def console_moves_for_usage(args, i, rules):
+    """Once that rule holds, the usage text of a command line whose output
+    file (the second parameter after the options) is "-" goes to standard
+    error, as every console line of such a run does."""
+    return USAGE_ON_STDERR in rules and i + 1 < len(args) and args[i + 1] == STANDARD_STREAM
+
+
+def empty_name_refused(options, rules):
+    """Once that rule holds, an empty file name is refused with the usage text."""
+    names = [options.input_name, options.scene_name]
+    if options.preview_name is not None:
+        names.append(options.preview_name)
+    return EMPTY_NAMES in rules and "" in names
 
 
 def is_option(parameter):
@@ -93,21 +109,23 @@ def option_letter(parameter):
     return letter.upper() if "a" <= letter <= "z" else letter
 
 
-def parse_command_line(args):
+def parse_command_line(args, rules=ALL_RULES):
     """The options in order, then exactly two file names; anything else
-    shows the usage text. Help and version end the run where they stand."""
+    shows the usage text. Help and version end the run where they stand,
+    unless an unknown option came before them."""
     options = Options()
+    unknown = False
     i = 0
     while i < len(args) and is_option(args[i]):
         parameter = args[i]
         if parameter == "--":
             i += 1
             break
-        if parameter == "--help":
-            raise CommandLineEnd(usage_text(), 0, on_standard_output=True)
-        if parameter == "--version":
-            raise CommandLineEnd(VERSION_LINE + "\r\n", 0, on_standard_output=True)
         letter = option_letter(parameter)
+        if not unknown and (parameter == "--help" or letter == "H"):
+            raise CommandLineEnd(usage_text(), 0)
+        if not unknown and parameter == "--version":
+            raise CommandLineEnd(VERSION_LINE + "\r\n", 0)
         if letter == "T":
             options.tangent_start = True
         elif letter == "P":
@@ -120,8 +138,6 @@ def parse_command_line(args):
             options.replace = True
         elif letter == "L":
             options.close_loop = True
-        elif letter == "H":
-            raise CommandLineEnd(usage_text(), 0, on_standard_output=True)
         elif letter in ("N", "R", "S") and i + 1 < len(args):
             if letter == "N":
                 options.patch_name = args[i + 1][:MAX_PATCH_NAME]
@@ -130,17 +146,22 @@ def parse_command_line(args):
             else:
                 options.preview_name = args[i + 1]
             i += 1
+        elif letter in ("N", "R", "S"):
+            i += 1
         else:
-            show_usage()
+            unknown = True
         i += 1
-    if len(args) - i != 2:
-        show_usage()
+    moved = console_moves_for_usage(args, i, rules)
+    if unknown or len(args) - i != 2:
+        show_usage(on_standard_error=moved)
     options.input_name, options.scene_name = args[i], args[i + 1]
+    if empty_name_refused(options, rules):
+        show_usage(on_standard_error=moved)
     # The preview includes the scene file, so it needs one, and a name of its own.
     if options.preview_name is not None and STANDARD_STREAM in (
             options.scene_name, options.preview_name) \
             or options.preview_name == options.scene_name:
-        show_usage()
+        show_usage(on_standard_error=moved)
     return options
 
 
@@ -165,6 +186,6 @@ def radius_is_valid(text, rules=ALL_RULES):
 def check_command_line(options, rules=ALL_RULES):
     """The patch name first, then the radius: each a line and the usage text."""
     if not patch_name_is_valid(options.patch_name, rules):
-        show_usage("Invalid patch name: " + options.patch_name + "\r\n")
+        show_usage("Invalid patch name: " + shown(options.patch_name, rules) + "\r\n")
     if not radius_is_valid(options.radius_text, rules):
-        show_usage("Invalid radius: " + options.radius_text + "\r\n")
+        show_usage("Invalid radius: " + shown(options.radius_text, rules) + "\r\n")

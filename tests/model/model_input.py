@@ -246,6 +246,7 @@ class LineRead:
     point: Vector   # 0 for every coordinate that is not a number
     text: str       # the line as read, cut to the line buffer
     start: int = 0  # where the line starts in the data
+    longer: bool = False  # the line went on past the line buffer
 
 
 def read_point_line(source):
@@ -265,4 +266,4 @@ def read_point_line(source):
         coordinates.append(value)
     if number_cut_at_line_limit(whole, separators, source.rules):
         is_point = False
-    return LineRead(is_point, Vector(*coordinates), text, start)
+    return LineRead(is_point, Vector(*coordinates), text, start, len(whole) > LINE_BUFFER)

@@ -1,12 +1,14 @@
 """The reference model's random control points: the seeded generator, the
 search for a candidate near the path's end, and reading a directive."""
 # The order of operations and the sign of zero matter here: see model_vector.py.
+import re
 from dataclasses import dataclass
 
 import numpy as np
 
 from model_input import parse_integer, parse_real
 from model_rules import CUT_DIRECTIVE, CUT_NUMBER
+from model_shown_text import shown
 from model_vector import ZERO, L, Vector, add_scalar
 
 LCG_MULTIPLIER = 134775813
@@ -175,11 +177,41 @@ def field_limit(index):
     return INTEGER_FIELD_LENGTH if index < 2 else REAL_FIELD_LENGTH
 
 
+FIELD_NAMES = ["the count", "the seed", "the maximum radius"] + [
+    f"the {axis} of the box's {corner} corner" for corner in ("first", "second") for axis in "xyz"]
+WHOLE_NUMBER = re.compile(r"[+-]?(\$[0-9A-Fa-f]+|[0-9]+)\Z")
+
+
+def directive_problem(fields, rules):
+    """What the report says of a directive that cannot be used: its first
+    field, in the order they stand, that is missing, too long, no number, or
+    (the count) out of range."""
+    for index, text in enumerate(fields):
+        name = FIELD_NAMES[index]
+        if text is None:
+            corner_starts = index >= 3 and index % 3 == 0
+            return "the data ends before " + (name.split(" of ")[1] if corner_starts else name)
+        limit = field_limit(index)
+        if len(text) > limit:
+            return f"{name} is longer than {limit} characters"
+        whole = index < 2
+        value = parse_integer(text) if whole else parse_real(text)
+        quoted = f'{name} "{shown(text, rules)}"'
+        if value is None and whole and WHOLE_NUMBER.match(text):
+            return quoted + " is beyond 32 bits"
+        if value is None:
+            return quoted + (" is not a whole number" if whole else " is not a number")
+        if index == 0 and not 1 <= value <= 32767:
+            return f"the count {value} is not between 1 and 32767"
+    return None
+
+
 def read_random_directive(source):
-    """The directive's nine fields from the lines after its "R" line, or None
-    when it cannot be read. A count below 1 or above 32767, a field that is
-    not a number, a field cut off by the data's end and an over-long field
-    make it unreadable, decided once every field has been read."""
+    """The directive's nine fields from the lines after its "R" line, and
+    None for its problem; or None and the problem when it cannot be read. A
+    count below 1 or above 32767, a field that is not a number, a field cut
+    off by the data's end and an over-long field make it unreadable, decided
+    once every field has been read."""
     fields = [source.read_field() for _ in range(3)]
     source.skip_line()
     fields += [source.read_field() for _ in range(3)]
@@ -202,6 +234,6 @@ def read_random_directive(source):
     if unreadable or cut_directive_unreadable(fields, source.rules) \
             or over_long_field_unreadable(fields, source.rules) \
             or not 1 <= values[0] <= 32767:
-        return None
+        return None, directive_problem(fields, source.rules)
     return RandomDirective(values[0], values[1], values[2],
-                           Vector(*values[3:6]), Vector(*values[6:9]))
+                           Vector(*values[3:6]), Vector(*values[6:9])), None

@@ -1,9 +1,9 @@
 """The hardening rules the reference model can follow or leave out, so that
 it can be run against a program in which only some of them are built yet.
 
-Each rule is decided (issue 16, or issue 21 where said; the item is given
-below) and modelled; a run follows the ones in the set it is given, and
-behaves as before without them. Where a rule acts, the model asks `rule in rules` in one function that
+Each rule is decided (issue 16 or 21, item given below) and modelled; a run
+follows the ones in the set it is given, and behaves as before without
+them. Where a rule acts, the model asks `rule in rules` in one function that
 is named after it, so each is found at a glance:
 
     TABS_SEPARATE         model_input.field_separators
@@ -13,6 +13,11 @@ is named after it, so each is found at a glance:
     CUT_DIRECTIVE         model_random_path.cut_directive_unreadable
     BAD_LINE_REPORT       reference_model.report_bad_line
     NUMBERS_TOO_LARGE     reference_model.stop_on_numbers_too_large
+    LONG_LINE_REPORT      reference_model.report_bad_line
+    DIRECTIVE_REPORT      reference_model.report_bad_directive
+    SHOWN_TEXT            model_shown_text.shown
+    USAGE_ON_STDERR       model_command_line.console_moves_for_usage
+    EMPTY_NAMES           model_command_line.empty_name_refused
     POVRAY_DOUBLES        reference_model.stop_on_numbers_too_large,
                           reference_model.tangent_cylinders_stand,
                           reference_model.first_point_fits and
@@ -29,16 +34,22 @@ CUT_NUMBER = "cut-number"               # item 8: no number is read cut short
 CUT_DIRECTIVE = "cut-directive"         # item 5: a directive the data's end cuts is unreadable
 BAD_LINE_REPORT = "bad-line-report"     # item 13: a bad line is named on standard error
 NUMBERS_TOO_LARGE = "too-large"         # item 3: INF or NAN about to be written stops the run
-# Issue 21, items 11 and 12: a number POV-Ray reads as an infinite double, a
-# tangent cylinder whose ends are one double, a plane POV-Ray cannot normalise
-# and a radius whose box widening overflows stop the run.
+# Issue 21:
+LONG_LINE_REPORT = "long-line-report"   # item 21: a bad line over 255 characters is said to be
+DIRECTIVE_REPORT = "directive-report"   # item 19: a bad directive's fault named on standard error
+SHOWN_TEXT = "shown-text"               # item 9: quoted input and names escape control bytes
+USAGE_ON_STDERR = "usage-on-stderr"     # item 20: with the scene on "-", the usage text too
+EMPTY_NAMES = "empty-names"             # item 18: an empty file name is a usage error
+# Items 11 and 12: a number POV-Ray reads as an infinite double, a tangent
+# cylinder whose ends are one double, a plane POV-Ray cannot normalise and a
+# radius whose box widening overflows stop the run.
 POVRAY_DOUBLES = "povray-doubles"
-# Issue 21, item 10: a piece whose ends the file writes as one point, or an
-# arc whose radius it writes as 0, draws nothing.
+# Item 10: a piece whose ends the file writes as one point, or an arc whose
+# radius it writes as 0, draws nothing.
 ONE_WRITTEN_POINT = "one-written-point"
-# Issue 21, item 14: the names the preview uses and the four colours are taken.
-PREVIEW_NAMES = "preview-names"
+PREVIEW_NAMES = "preview-names"         # item 14: the preview's names and four colours are taken
 
 ALL_RULES = frozenset({TABS_SEPARATE, BYTE_ORDER_MARK, CUT_NUMBER, CUT_DIRECTIVE,
-                       BAD_LINE_REPORT, NUMBERS_TOO_LARGE, POVRAY_DOUBLES, ONE_WRITTEN_POINT,
-                       PREVIEW_NAMES})
+                       BAD_LINE_REPORT, NUMBERS_TOO_LARGE, LONG_LINE_REPORT, DIRECTIVE_REPORT,
+                       SHOWN_TEXT, USAGE_ON_STDERR, EMPTY_NAMES, POVRAY_DOUBLES,
+                       ONE_WRITTEN_POINT, PREVIEW_NAMES})

@@ -57,8 +57,9 @@ from model_random_path import MAX_TRIES, RandomGenerator, random_point_near, rea
 from model_povray import (as_read, one_point_as_written, plane_normal_usable, radius_as_read,
                           reads_as_finite, tangent_cylinder_collapses, torus_box_fits,
                           world_box_fits)
-from model_rules import (ALL_RULES, BAD_LINE_REPORT, NUMBERS_TOO_LARGE, ONE_WRITTEN_POINT,
-                         POVRAY_DOUBLES)
+from model_rules import (ALL_RULES, BAD_LINE_REPORT, DIRECTIVE_REPORT, LONG_LINE_REPORT,
+                         NUMBERS_TOO_LARGE, ONE_WRITTEN_POINT, POVRAY_DOUBLES)
+from model_shown_text import shown
 from model_scene import (TextLines, arc_angles_in_degrees, torus_box_terms, write_scene_closing,
                          write_scene_header, write_straight_piece, write_tangent_cylinders,
                          write_torus_arc)
@@ -345,10 +346,12 @@ def join_to(run, point):
     emit_fitted_piece(run, arc, start, point, start)
 
 
-def run_random_directive(run):
-    directive = read_random_directive(run.source)
+def run_random_directive(run, line):
+    directive, problem = read_random_directive(run.source)
     if directive is None:
-        stop_on_bad_input(run, "ERROR: unable to parse random path directive.")
+        run.console.line("ERROR: unable to parse random path directive.")
+        report_bad_directive(run, line, problem)
+        raise RunStopped(1)
     run.generator.seed(directive.seed)
     for _ in range(directive.point_count):
         start = run.path.current_point
@@ -373,11 +376,27 @@ def run_random_directive(run):
 
 def report_bad_line(run, line):
     """The bad line named on standard error, besides the console line, once
-    that rule holds: "NAME:LINE: not a point line: " and its first 80 characters."""
+    that rule holds: "NAME:LINE: not a point line: " and its first 80
+    characters; for a line longer than the line buffer, once that rule holds,
+    "NAME:LINE: line longer than 255 characters: " and its first 80
+    characters without the blanks that end them."""
     if BAD_LINE_REPORT in run.rules:
         number = run.source.line_number(line.start)
-        run.errors.write(f"{run.options.input_name}:{number}: not a point line: "
-                         f"{line.text[:80]}\n")
+        if LONG_LINE_REPORT in run.rules and line.longer:
+            what = "line longer than 255 characters: " + line.text[:80].rstrip(" \t")
+        else:
+            what = "not a point line: " + line.text[:80]
+        run.errors.write(f"{shown(run.options.input_name, run.rules)}:{number}: "
+                         f"{shown(what, run.rules)}\n")
+
+
+def report_bad_directive(run, line, problem):
+    """Once that rule holds, a directive that cannot be used is named on
+    standard error by its "R" line, with what its first fault is."""
+    if DIRECTIVE_REPORT in run.rules:
+        number = run.source.line_number(line.start)
+        run.errors.write(f"{shown(run.options.input_name, run.rules)}:{number}: "
+                         f"random path directive: {problem}\n")
 
 
 def run_path_loop(run):
@@ -403,7 +422,7 @@ def run_path_loop(run):
             if holding:
                 join_to(run, run.path.loop_start)
                 holding = False
-            run_random_directive(run)
+            run_random_directive(run, line)
         elif line.text.lstrip(separators) != "":
             run.console.line("ERROR: unable to parse input line.")
             report_bad_line(run, line)
@@ -437,34 +456,37 @@ class Outcome:
     files: dict  # the run's folder afterwards, as World.files
 
 
-def open_run_files(options, world, console, errors):
+def open_run_files(options, world, console, errors, rules):
     """The input's bytes, once the input is open, is not the scene file, and
-    the scene may be written: replaced only with -f or after the answer Y."""
+    the scene may be written: replaced only with -f or after the answer Y.
+    Every name a message quotes is shown safely."""
+    input_name = shown(options.input_name, rules)
+    scene_name = shown(options.scene_name, rules)
     try:
         data = read_input(world, options.input_name)
     except OpenFailed as failure:
-        console.write("File " + options.input_name + " not found.\r\n" + usage_text())
-        report(errors, "cannot open " + options.input_name + ": " + failure.reason)
+        console.write("File " + input_name + " not found.\r\n" + usage_text())
+        report(errors, "cannot open " + input_name + ": " + failure.reason)
         raise RunStopped(1)
     if same_file(world, options.input_name, options.scene_name):
-        console.line("File " + options.scene_name + " is the input file.")
+        console.line("File " + scene_name + " is the input file.")
         raise RunStopped(1)
     if options.scene_name == STANDARD_STREAM:
         return data
     if scene_exists(world, options.scene_name) and not options.replace:
-        console.line("File " + options.scene_name + " exists. Overwrite (y/n)?")
+        console.line("File " + scene_name + " exists. Overwrite (y/n)?")
         if options.input_name == STANDARD_STREAM:
             raise NotModelled("the question would be asked on the terminal")
         answer = answer_to_overwrite(world.stdin)
         if answer == "N":
             raise RunStopped(0)
         if answer is None:
-            report(errors, options.scene_name + " left unchanged, no answer to the "
+            report(errors, scene_name + " left unchanged, no answer to the "
                    "overwrite question: the keyboard input ended")
             raise RunStopped(1)
     reason = why_scene_cannot_be_written(world, options.scene_name)
     if reason is not None:
-        report(errors, "cannot create " + options.scene_name + ": " + reason)
+        report(errors, "cannot create " + scene_name + ": " + reason)
         raise RunStopped(1)
     return data
 
@@ -480,9 +502,9 @@ def run(args, world, rules=ALL_RULES):
         return Outcome(status, stdout.text(), stderr.text(), files)
 
     try:
-        options = parse_command_line(args)
+        options = parse_command_line(args, rules)
     except CommandLineEnd as end:
-        stdout.write(end.text)
+        (stderr if end.on_standard_error else stdout).write(end.text)
         return outcome(end.status)
     to_stdout = options.scene_name == STANDARD_STREAM
     console = stderr if to_stdout else stdout
@@ -492,7 +514,7 @@ def run(args, world, rules=ALL_RULES):
         console.write(end.text)
         return outcome(end.status)
     try:
-        data = open_run_files(options, world, console, stderr)
+        data = open_run_files(options, world, console, stderr, rules)
     except RunStopped as stop:
         return outcome(stop.status)
     if options.preview_name is not None:

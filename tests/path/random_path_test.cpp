@@ -116,7 +116,10 @@ TEST(GenerateRandomPoints, UnusableDirectiveStopsTheRunAfterReadingIt) {
   PathState path = pathAtOrigin();
   RunOptions options;
   options.includePoints = true;
-  InputFile input = inputFromText("in", "5, 7, 1.0\r\n0 0 0\r\n1 1 1\r\n");
+  InputFile input = inputFromText("in", "0 0 0\r\nR\r\n5, 7, 1.0\r\n0 0 0\r\n1 1 1\r\n");
+  std::string line;
+  skipLine(input);
+  readLine(input, line, 255);  // the directive's own line, as the path loop reads it
   TextSink console = memorySink("console");
   MemoryScene scene;
   writeText(scene.scene, "arcs so far\r\n");
@@ -125,7 +128,8 @@ TEST(GenerateRandomPoints, UnusableDirectiveStopsTheRunAfterReadingIt) {
     FAIL() << "the directive was used";
   } catch (const RunStop& stop) {
     EXPECT_EQ(stop.status, kExitFailure);
-    EXPECT_EQ(stop.report, "");
+    // Named by the directive's line, where the values that follow it begin.
+    EXPECT_EQ(stop.report, "in:2: random path directive: the count \"5,\" is not a whole number");
   }
   EXPECT_EQ(std::string(sinkText(console)), "ERROR: unable to parse random path directive.\r\n");
   EXPECT_EQ(std::string(sinkText(scene.scene)), "arcs so far\r\n");

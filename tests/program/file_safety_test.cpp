@@ -1,9 +1,9 @@
 // Whole runs that must keep the user's files safe: an existing scene file the
 // user may not read is still asked about, a scene name turned into the input
 // while the question waits is refused, the points on standard input with no
-// terminal to answer from, -f with standard input closed, and an input that
-// exists but cannot be read. Runs "without privileges" are made as the user
-// nobody when the tests run as root.
+// terminal to answer from, -f with standard input closed, an input that
+// exists but cannot be read, and the console appended to the input. Runs "without privileges" are
+// made as the user nobody when the tests run as root.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -165,6 +165,36 @@ TEST(FileSafety, ReplacingWithoutAskingNeedsNoStandardInput) {
   EXPECT_EQ(readAll(folder / "stderr"), "");
   EXPECT_EQ(readAll(folder / "path.inc"), goldenFile("path_four_points", "expect/path.inc"));
   fs::remove_all(folder);
+}
+
+// Console lines appended to the input would be read back as points: the run
+// stops before reading, the message where it harms nothing.
+TEST(FileSafety, AConsoleAppendedToTheInputStopsTheRun) {
+  struct Case {
+    const char* what;
+    ChildSetup setup;
+    std::string console;  // on the console pipe
+    std::string errors;   // in the file "stderr"
+  };
+  const std::string message = "File in.txt is the input file.\r\n";
+  const Case cases[] = {
+      {"standard output", {.consoleAppendedTo = "in.txt"}, "", message},
+      {"standard error", {.errorsAppendedTo = "in.txt"}, message, ""},
+      {"both", {.consoleAppendedTo = "in.txt", .errorsAppendedTo = "in.txt"}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = freshFolder();
+    writeAll(folder / "in.txt", fourPoints());
+    writeAll(folder / "stderr", "");
+    const Finished run = runProgram(folder, {"-f", "in.txt", "o.inc"}, "", c.setup);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.console, c.console);
+    EXPECT_EQ(readAll(folder / "stderr"), c.errors);
+    EXPECT_EQ(readAll(folder / "in.txt"), fourPoints());
+    EXPECT_FALSE(fs::exists(folder / "o.inc"));
+    fs::remove_all(folder);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,14 @@ inline void writeAll(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The run's temporary files: the folder's names that start with a dot.
+inline std::vector<std::string> temporariesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string()[0] == '.') names.push_back(entry.path().filename());
+  return names;
+}
+
 // A file of the golden case whose output a hostile input must reproduce, as
 // the golden runner reads it (shared files and the usage text put in).
 inline std::string goldenFile(const std::string& caseName, const std::string& file) {
@@ -62,6 +71,13 @@ struct ChildSetup {
   bool ownSession = false;           // a session of its own, without a controlling terminal
   bool standardInputClosed = false;  // descriptor 0 closed instead of the keys' pipe
   bool unprivileged = false;         // as kUnprivilegedUser when the test runs as root
+  // Standard output or standard error appended to this file of the folder
+  // instead of the console pipe or the file "stderr"; empty: not so.
+  std::string consoleAppendedTo{};
+  std::string errorsAppendedTo{};
+  bool consoleDiscarded = false;  // standard output on /dev/null
+  rlim_t addressSpace = 0;        // the child's RLIMIT_AS in bytes; 0: as the test's
+  rlim_t openFiles = 0;           // the child's RLIMIT_NOFILE; 0: as the test's
 };
 
 // Hands the folder and everything in it to the user an unprivileged run runs
@@ -82,12 +98,33 @@ inline Child startProgram(const fs::path& folder, const std::vector<std::string>
   Child child;
   child.pid = ::fork();
   if (child.pid == 0) {
-    const int err = ::open((folder / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (::chdir(folder.c_str()) != 0 || err < 0) _exit(126);
+    const auto appended = [&](const std::string& name) {
+      return ::open((folder / name).c_str(), O_WRONLY | O_APPEND);
+    };
+    const int err = setup.errorsAppendedTo.empty()
+                        ? ::open((folder / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                        : appended(setup.errorsAppendedTo);
+    const int console = setup.consoleDiscarded            ? ::open("/dev/null", O_WRONLY)
+                        : setup.consoleAppendedTo.empty() ? out[1]
+                                                          : appended(setup.consoleAppendedTo);
+    if (::chdir(folder.c_str()) != 0 || err < 0 || console < 0) _exit(126);
     ::dup2(in[0], STDIN_FILENO);
-    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(console, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
     if (setup.standardInputClosed) ::close(STDIN_FILENO);
+    // Every signal at its default action, as a shell starts a program,
+    // whatever the test process has set for itself.
+    for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // A signal whose default action dumps core leaves no core in the folder.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    const rlimit addressSpace{setup.addressSpace, setup.addressSpace};
+    if (setup.addressSpace != 0 && ::setrlimit(RLIMIT_AS, &addressSpace) != 0) _exit(126);
+    const rlimit openFiles{setup.openFiles, setup.openFiles};
+    if (setup.openFiles != 0 && ::setrlimit(RLIMIT_NOFILE, &openFiles) != 0) _exit(126);
     if (setup.ownSession && ::setsid() < 0) _exit(126);
     if (setup.unprivileged && ::geteuid() == 0 &&
         (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedUser) != 0 ||

@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileFile{"TenMegabyteLines", tenMegabyteLines, "path_four_points"},
         HostileFile{"TenMegabyteBadLine", tenMegabyteBadLine, nullptr,
-                    "path.txt:4: not a point line: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-                    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"},
+                    "path.txt:4: line longer than 255 characters: xxxxxxxxxxxxxxxxxxxxxx"
+                    "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"},
         HostileFile{"MillionBlankLines", pointsAmongMillionsOfBlankLines, "path_four_points"}),
     [](const auto& info) { return std::string(info.param.name); });
 

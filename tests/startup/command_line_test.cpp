@@ -66,7 +66,6 @@ TEST(CommandLine, AcceptedCommandLinesSetTheirOptions) {
       // After the input file name the next parameter is the scene file, whatever it looks like.
       {{"in.txt", "-t"}, false, false, false, "Torus_Patch", "in.txt", "-t"},
       {{"-t", "in.txt", "/p"}, true, false, false, "Torus_Patch", "in.txt", "/p"},
-      {{"", "out.inc"}, false, false, false, "Torus_Patch", "", "out.inc"},
       // A parameter with a "/" after its first character is an absolute path.
       {{"/home/me/in.txt", "/tmp/out.inc"}, false, false, false, "Torus_Patch", "/home/me/in.txt",
        "/tmp/out.inc"},
@@ -118,7 +117,14 @@ TEST(CommandLine, UnacceptableCommandLinesGetTheUsageTextAndStatusTwo) {
       {"--x", "in.txt", "out.inc"},
       {"--helpme", "in.txt", "out.inc"},
       {"-x", "--help"},
+      // After an unknown option, help is no longer what was asked for.
+      {"-x", "--help", "in.txt", "out.inc"},
+      {"-x", "-h", "in.txt", "out.inc"},
       {"-r", "0.2", "in.txt"},
+      // No file has an empty name.
+      {"", "out.inc"},
+      {"in.txt", ""},
+      {"-s", "", "in.txt", "out.inc"},
   };
   // clang-format on
   for (const auto& arguments : cases) {

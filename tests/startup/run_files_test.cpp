@@ -48,6 +48,7 @@ struct Opened {
   int status = 0;
   std::string report;
   std::string console;
+  std::string errors;
 };
 
 class RunFilesTest : public ::testing::Test {
@@ -84,25 +85,28 @@ class RunFilesTest : public ::testing::Test {
 
   void open(const std::string& inputName, const std::string& sceneName, int keyboardFd,
             bool force = false) {
-    RunOptions options;
+    options = RunOptions{};
     options.inputName = inputName;
     options.sceneName = sceneName;
     options.replaceWithoutAsking = force;
     TextSink console = memorySink("console");
+    TextSink errors = memorySink("standard error");
     try {
       RunFiles files;
-      if (openRunFiles(options, console, keyboardFd, files, opened.sceneSink))
+      if (openRunFiles(options, console, errors, keyboardFd, files, opened.sceneSink))
         opened.files = std::move(files);
     } catch (const RunStop& stop) {
       opened.status = stop.status;
       opened.report = stop.report;
     }
     opened.console = std::string(sinkText(console));
+    opened.errors = std::string(sinkText(errors));
   }
 
   std::string at(const char* name) const { return (dir / name).string(); }
 
   fs::path dir;
+  RunOptions options;
   Opened opened;
   std::string keysLeft;
 };
@@ -224,7 +228,7 @@ TEST_F(RunFilesTest, ANewSceneFileAppearsOnlyWhenItIsComplete) {
   EXPECT_FALSE(fs::exists(dir / "path.inc"));
   writeLine(opened.sceneSink, "the scene");
   closeText(opened.sceneSink);
-  replaceOutputFiles(*opened.files);
+  replaceOutputFiles(*opened.files, options);
   EXPECT_EQ(readAll(dir / "path.inc"), "the scene\r\n");
   EXPECT_EQ(namesIn(dir), std::vector<std::string>{"path.inc"});
   const mode_t mask = ::umask(0);
@@ -253,7 +257,7 @@ TEST_F(RunFilesTest, AReplacedFileKeepsItsPermissionsAndALinkKeepsPointingAtIt) 
   EXPECT_EQ(opened.console, "") << "-f asks nothing";
   writeLine(opened.sceneSink, "the scene");
   closeText(opened.sceneSink);
-  replaceOutputFiles(*opened.files);
+  replaceOutputFiles(*opened.files, options);
   EXPECT_TRUE(fs::is_symlink(dir / "path.inc"));
   EXPECT_EQ(readAll(dir / "scenes" / "real.inc"), "the scene\r\n");
   EXPECT_EQ(fs::status(dir / "scenes" / "real.inc").permissions(), static_cast<fs::perms>(0640));
@@ -266,7 +270,7 @@ TEST_F(RunFilesTest, AFileThatIsNotRegularIsWrittenInPlace) {
   ASSERT_GE(reader, 0);
   open(at("path.txt"), at("path.inc"), "", /*force=*/true);
   ASSERT_TRUE(opened.files.has_value()) << opened.report;
-  EXPECT_TRUE(opened.files->scene.temporary.empty());
+  EXPECT_TRUE(opened.files->outputs[0].file.temporary.empty());
   writeLine(opened.sceneSink, "through");
   flushText(opened.sceneSink);
   char bytes[16] = {};
