@@ -31,12 +31,23 @@ constexpr long double kMostChordPerRadius = 4;
 // as much again of the trace time, so only such tori get it.
 constexpr long double kSturmRadiusPerTubeRadius = 4000;
 
+// Below 10^10 the text is the value to within 5e-7 and the double the text
+// to within 10^-15 of it: coordinates further apart than both roundings
+// together are written apart.
+bool surelyWrittenApart(long double a, long double b) {
+  constexpr long double kSmall = 1e10L;
+  const long double sizes = std::fabs(a) + std::fabs(b);
+  return sizes < kSmall && std::fabs(a - b) > 2e-6L + 1e-15L * sizes;
+}
+
 // The file writes each coordinate with six decimals and POV-Ray reads it
 // back into a double. Two ends that come back as one point make a piece
 // without length: a cylinder POV-Ray refuses, an arc whose two clipping
 // planes pass through one point. Ends that come back apart lie at least
 // about 2e-7 apart, far beyond POV-Ray's least length of 1e-10.
 bool onePointAsWritten(Vector a, Vector b) {
+  if (surelyWrittenApart(a.x, b.x) || surelyWrittenApart(a.y, b.y) || surelyWrittenApart(a.z, b.z))
+    return false;
   return doubleAsWritten(a.x) == doubleAsWritten(b.x) &&
          doubleAsWritten(a.y) == doubleAsWritten(b.y) &&
          doubleAsWritten(a.z) == doubleAsWritten(b.z);
@@ -94,8 +105,9 @@ bool emitArc(PathState& path, const RunOptions& options, PieceWriters writers,
   if (chord == 0 || onePointAsWritten(path.currentPoint, end)) return passOver(path, end);
   if (isStraight(arc, chord) || nearlyParallel(path.startTangent, subtract(end, path.currentPoint)))
     return emitStraight(path, writers, end);
-  // A torus whose radius the file writes as 0 is a ball, not an arc.
-  if (doubleAsWritten(arc.majorRadius) == 0) return passOver(path, end);
+  // A torus whose radius the file writes as 0 is a ball, not an arc; from
+  // 0.000001 on it is written as that at least.
+  if (arc.majorRadius < 1e-6L && doubleAsWritten(arc.majorRadius) == 0) return passOver(path, end);
   Piece piece;
   piece.kind = PieceKind::Arc;
   piece.start = path.currentPoint;

@@ -18,24 +18,21 @@ constexpr double kTangentLength = 1;
 
 double lengthOf(DoubleVector v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
+long double largestMagnitude(Vector v) {
+  return std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z)));
+}
+
 }  // namespace
 
 DoubleVector doublesAsWritten(Vector v) {
   return {doubleAsWritten(v.x), doubleAsWritten(v.y), doubleAsWritten(v.z)};
 }
 
-bool readsAsFinite(long double value) {
-  // Below 10^35 the text is fixed-point and short of 10^36.
-  constexpr long double kSurelyFinite = 1e35L;
-  if (std::fabs(value) < kSurelyFinite) return true;
-  return std::isfinite(doubleAsWritten(value));
-}
-
-bool readsAsFinite(Vector v) {
-  return readsAsFinite(v.x) && readsAsFinite(v.y) && readsAsFinite(v.z);
-}
+bool textReadsAsFinite(long double value) { return std::isfinite(doubleAsWritten(value)); }
 
 bool sumReadsAsFinite(long double written, double term) {
+  constexpr long double kSurelyFinite = 1e300L;
+  if (std::fabs(written) < kSurelyFinite && std::fabs(term) < kSurelyFinite) return true;
   return std::isfinite(doubleAsWritten(written) + term);
 }
 
@@ -44,6 +41,10 @@ bool cylinderCollapses(DoubleVector from, DoubleVector to) {
 }
 
 bool tangentCylinderCollapses(Vector point, Vector unitDirection) {
+  // Below 2^52 a double's last place is at most 1/2, and a unit direction
+  // has a component of at least 1/sqrt(3): adding it moves the point.
+  constexpr long double kSurelyMoved = 1e15L;
+  if (largestMagnitude(point) < kSurelyMoved) return false;
   const DoubleVector from = doublesAsWritten(point);
   const DoubleVector direction = doublesAsWritten(unitDirection);
   const DoubleVector to{from.x + direction.x * kTangentLength,
@@ -53,6 +54,10 @@ bool tangentCylinderCollapses(Vector point, Vector unitDirection) {
 }
 
 bool planeNormalUsable(Vector normal) {
+  // A component from 0.000001 up is written as at least that, and up to
+  // 10^150 none of the squares comes near overflowing.
+  const long double largest = largestMagnitude(normal);
+  if (largest >= 1e-6L && largest <= 1e150L) return true;
   const double length = lengthOf(doublesAsWritten(normal));
   return length >= kShortestLength && std::isfinite(length);
 }

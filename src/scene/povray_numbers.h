@@ -3,6 +3,8 @@
 // or a plane that those doubles leave without a direction.
 #pragma once
 
+#include <cmath>
+
 #include "geometry/vector.h"
 
 namespace arcweave {
@@ -18,9 +20,16 @@ DoubleVector doublesAsWritten(Vector v);
 
 // Whether POV-Ray reads the number the file writes for `value` as a finite
 // double. Both number forms write the same text from 10^36 on, and every
-// text below that is finite, so the answer holds for either form.
-bool readsAsFinite(long double value);
-bool readsAsFinite(Vector v);
+// text below that is finite, so the answer holds for either form. Inline,
+// since every number of every piece is asked about, nearly all of them near.
+bool textReadsAsFinite(long double value);
+inline bool readsAsFinite(long double value) {
+  // Below 10^35 the text is fixed-point and short of 10^36.
+  return std::fabs(value) < 1e35L || textReadsAsFinite(value);
+}
+inline bool readsAsFinite(Vector v) {
+  return readsAsFinite(v.x) && readsAsFinite(v.y) && readsAsFinite(v.z);
+}
 
 // Whether written + term, worked out in doubles, is finite: a box corner of
 // the file widened by a multiple of Minor_Radius, `term` being that multiple
