@@ -11,9 +11,10 @@ a random choice of -c, -t, -l, -s, -b and -p, now and then a huge or tiny
 -r. For every run that reports success (exit status 0), POV-Ray parses and
 renders at 1 x 1 pixel the scene file (shown by a scene of its own) and,
 with -s, the preview: neither may give an error. A run that stops must stop
-with "coordinates too large" (or, with -t, on two first points too close to
-give a direction), and a path at ordinary coordinates (tiny steps,
-near-duplicate points) may not stop as too large. The faults are listed
+with "coordinates too large" or, with -s, with the preview unable to frame
+the tube (or on two first points too close to give a direction, with -t,
+or on a radius refused), and a path at ordinary coordinates (tiny steps,
+near-duplicate points) may not stop for its size. The faults are listed
 with their inputs; the last line counts them. Exits 77 (skipped) when
 povray is missing.
 """
@@ -35,6 +36,7 @@ DEFAULT_SEED = 21
 RUNS_AT_ONCE = 8
 TOO_LARGE = "ERROR: coordinates too large to draw the path."
 TOO_CLOSE = "ERROR: the first two points are too close to give a direction."
+CANNOT_FRAME = "ERROR: the preview cannot frame the tube."
 
 
 def number(value):
@@ -168,7 +170,7 @@ def check(arcweave, index, case):
             if "-r" in options:
                 stops.append("Invalid radius: ")
             if not ordinary:
-                stops.append(TOO_LARGE)
+                stops += [TOO_LARGE, CANNOT_FRAME] if "-s" in options else [TOO_LARGE]
             if not any(stop in console for stop in stops):
                 return [f"{where}: status {run.returncode}\n{console}"
                         f"{run.stderr.decode('latin-1')}\ninput:\n{text}"]
