@@ -19,6 +19,11 @@ struct RunOptions {
   // -r: the tube's radius, written into the scene file as typed, and its value.
   std::string tubeRadiusText = "0.05";
   long double tubeRadius = 0.05L;
+  // -k: the points are a pipe's corners, each turned by a bend of this
+  // radius (read by -r's rules, not written anywhere).
+  bool cornerPath = false;
+  std::string bendRadiusText;
+  long double bendRadius = 0;
   bool writePreview = false;  // -s: also a ready-to-render scene, named previewName
   std::string previewName;
   std::string inputName;  // "-" for standard input

@@ -46,4 +46,12 @@ bool readPointLine(InputFile& input, Vector& point, std::string& lineText) {
   return xRead && yRead && zRead;
 }
 
+bool startsRandomDirective(std::string_view lineText) {
+  return !lineText.empty() && (lineText[0] == 'R' || lineText[0] == 'r');
+}
+
+bool isBlankLine(std::string_view lineText) {
+  return lineText.find_first_not_of(" ,\t") == std::string_view::npos;
+}
+
 }  // namespace arcweave

@@ -16,5 +16,9 @@ std::string_view nextToken(std::string_view& text);
 // not, and a token the 255-character cut runs through is not one. Throws the
 // RunStop of a failed read.
 bool readPointLine(InputFile& input, Vector& point, std::string& lineText);
+// A line that asks for a random stretch of path: its first character is R or r.
+bool startsRandomDirective(std::string_view lineText);
+// A line of nothing but separators, which says nothing.
+bool isBlankLine(std::string_view lineText);
 
 }  // namespace arcweave

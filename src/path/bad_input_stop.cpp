@@ -33,6 +33,11 @@ void stopAtBadInput(InputFile& input, TextSink& console, PieceWriters writers,
   stop(input, console, writers, message, "");
 }
 
+void stopAtInputLine(InputFile& input, TextSink& console, PieceWriters writers,
+                     std::string_view message, std::uint64_t lineNumber, std::string_view what) {
+  stop(input, console, writers, message, placeOf(input, lineNumber) + std::string(what));
+}
+
 void stopAtBadLine(InputFile& input, TextSink& console, PieceWriters writers,
                    std::uint64_t lineNumber, std::string_view lineText) {
   // The console line stays as scripts know it; the report says why.

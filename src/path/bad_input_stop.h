@@ -20,6 +20,12 @@ inline constexpr std::string_view kCoordinatesTooLarge =
 [[noreturn]] void stopAtBadInput(InputFile& input, TextSink& console, PieceWriters writers,
                                  std::string_view message);
 
+// A stop on what one input line holds: the console line, and a report
+// that names the line as a compiler would, "<input>:<line number>: <what>".
+[[noreturn]] void stopAtInputLine(InputFile& input, TextSink& console, PieceWriters writers,
+                                  std::string_view message, std::uint64_t lineNumber,
+                                  std::string_view what);
+
 // The stop for a line after the first arc that is no point line, directive or
 // blank line. Its console line is always the same; the report on standard
 // error says which line it was: "<input>:<line number>: not a point line:

@@ -14,15 +14,6 @@ namespace arcweave {
 
 namespace {
 
-bool startsDirective(const std::string& lineText) {
-  return !lineText.empty() && (lineText[0] == 'R' || lineText[0] == 'r');
-}
-
-// Blanks, commas and tabs are the only characters a line may hold and still say nothing.
-bool isBlank(const std::string& lineText) {
-  return lineText.find_first_not_of(" ,\t") == std::string::npos;
-}
-
 bool samePoint(Vector a, Vector b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 }  // namespace
@@ -51,10 +42,10 @@ void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, T
       }
       joinHeldPoint();
       joinPoint(path, options, input, console, writers, point);
-    } else if (startsDirective(lineText)) {
+    } else if (startsRandomDirective(lineText)) {
       joinHeldPoint();
       generateRandomPoints(path, options, input, console, writers);
-    } else if (!isBlank(lineText)) {
+    } else if (!isBlankLine(lineText)) {
       stopAtBadLine(input, console, writers, lineNumber, lineText);
     }
   }

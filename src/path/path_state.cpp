@@ -41,10 +41,10 @@ bool surelyWrittenApart(long double a, long double b) {
 }
 
 // The file writes each coordinate with six decimals and POV-Ray reads it
-// back into a double. Two ends that come back as one point make a piece
-// without length: a cylinder POV-Ray refuses, an arc whose two clipping
-// planes pass through one point. Ends that come back apart lie at least
-// about 2e-7 apart, far beyond POV-Ray's least length of 1e-10.
+// back into a double. Two ends that come back as one point make a cylinder
+// without length, which POV-Ray refuses. Ends that come back apart lie at
+// least about 2e-7 apart, far beyond POV-Ray's least length of 1e-10. (An
+// arc so small POV-Ray takes: a torus of radius 0, planes through a point.)
 bool onePointAsWritten(Vector a, Vector b) {
   if (surelyWrittenApart(a.x, b.x) || surelyWrittenApart(a.y, b.y) || surelyWrittenApart(a.z, b.z))
     return false;
@@ -98,16 +98,18 @@ bool nearlyParallel(Vector a, Vector b) {
          kStraightSine * std::sqrt(dot(a, a)) * std::sqrt(dot(b, b));
 }
 
+bool fitIsStraight(const ArcSegment& arc, Vector start, Vector startTangent, Vector end,
+                   long double chord) {
+  return isStraight(arc, chord) || nearlyParallel(startTangent, subtract(end, start));
+}
+
 bool emitArc(PathState& path, const RunOptions& options, PieceWriters writers,
              const ArcSegment& arc, Vector end) {
   const long double chord = distance(path.currentPoint, end);
-  // A repeated point, or one the file cannot tell from it: nothing to draw.
-  if (chord == 0 || onePointAsWritten(path.currentPoint, end)) return passOver(path, end);
-  if (isStraight(arc, chord) || nearlyParallel(path.startTangent, subtract(end, path.currentPoint)))
+  // A repeated point: nothing to draw, and the path goes on as it was heading.
+  if (chord == 0) return passOver(path, end);
+  if (fitIsStraight(arc, path.currentPoint, path.startTangent, end, chord))
     return emitStraight(path, writers, end);
-  // A torus whose radius the file writes as 0 is a ball, not an arc; from
-  // 0.000001 on it is written as that at least.
-  if (arc.majorRadius < 1e-6L && doubleAsWritten(arc.majorRadius) == 0) return passOver(path, end);
   Piece piece;
   piece.kind = PieceKind::Arc;
   piece.start = path.currentPoint;

@@ -45,12 +45,15 @@ bool isStraight(const ArcSegment& arc, long double chord);
 // circle is a million chords wide: where the fit, left without a plane,
 // cannot tell its radius, the input still says the piece is straight.
 bool nearlyParallel(Vector a, Vector b);
+// The straight-or-arc decision on a fit from `start`, leaving against
+// `startTangent`, to `end`, `chord` away: true where it is drawn straight.
+bool fitIsStraight(const ArcSegment& arc, Vector start, Vector startTangent, Vector end,
+                   long double chord);
 // Hands the writers the piece fitted from currentPoint to `end` and moves the
 // path to `end`: a torus arc, whose negated end tangent becomes the next start
 // tangent; a straight piece where the fit is straight; nothing where `end` is
-// the current point, or the scene file would write the two as one point, or
-// would write the arc's radius as 0, the start tangent then staying as it
-// was. May throw RunStop (a writer's failed write).
+// the current point, the start tangent then staying as it was. May throw
+// RunStop (a writer's failed write).
 [[nodiscard]] bool emitArc(PathState& path, const RunOptions& options, PieceWriters writers,
                            const ArcSegment& arc, Vector end);
 // A straight piece from currentPoint to `end`, after which the path heads on

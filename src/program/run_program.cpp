@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "input/input_file.h"
+#include "path/corner_path.h"
 #include "path/first_segment.h"
 #include "path/path_loop.h"
 #include "path/path_state.h"
@@ -53,8 +54,12 @@ void runProgram(const std::vector<std::string>& arguments, TextSink& console, Te
   if (options.writePreview) writers.push_back(&previewFramer);
 
   PathState path;
-  runFirstSegment(path, options, files.input, console, writers);
-  runPathLoop(path, options, files.input, console, writers);
+  if (options.cornerPath) {
+    runCornerPath(path, options, files.input, console, writers);
+  } else {
+    runFirstSegment(path, options, files.input, console, writers);
+    runPathLoop(path, options, files.input, console, writers);
+  }
   sceneWriter.finish(path.points);
   if (options.writePreview) {
     TextSink preview = outputSink(files, OutputRole::Preview);

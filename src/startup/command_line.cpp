@@ -42,8 +42,8 @@ constexpr std::string_view kDeclaredNames[] = {
 
 constexpr std::string_view kUsageLines[] = {
     "",
-    "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-l] [-n name] [-r radius] [-s name] <input file> "
-    "<output file>",
+    "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-l] [-n name] [-r radius] [-k radius] [-s name] "
+    "<input file> <output file>",
     "",
     "The -t flag signifies that the first two points define a",
     "  tangent to the first torus. If this flag is not specified",
@@ -72,6 +72,10 @@ constexpr std::string_view kUsageLines[] = {
     "",
     "The -r flag sets the radius of the tube, as a plain positive",
     "  number such as 0.2. The default radius is 0.05.",
+    "",
+    "The -k flag reads the points as the corners of a pipe: straight",
+    "  runs between them, each corner turned by a bend of the given",
+    "  radius. It cannot be used with -t.",
     "",
     "The -s flag also writes a complete scene of the given name that",
     "  shows the tube, framed and lit, ready to render.",
@@ -142,6 +146,8 @@ bool isPlainDecimal(std::string_view text) {
 // The radius is written into the file as typed, so it must be a number that
 // POV-Ray, which reads doubles, takes as the same positive finite value; and
 // every torus arc's box widens by Minor_Radius*1.001, which must be finite too.
+// The bend radius of -k is never written, but takes the same rules, so that
+// the two radii of a command line are typed alike.
 bool readRadius(const std::string& text, long double& radius) {
   if (text.size() > kRadiusLimit || !isPlainDecimal(text)) return false;
   const double asPovRayReadsIt = std::strtod(text.c_str(), nullptr);
@@ -211,12 +217,16 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
         if (unknownOption) break;
         options.request = RunOptions::Request::ShowHelp;
         return options;
-      // The parameter after -n or -r is its value whatever it looks like.
+      // The parameter after -n, -r or -k is its value whatever it looks like.
       case 'N':
         takeParameter(arguments, i, options.patchName, kPatchNameLimit);
         break;
       case 'R':
         takeParameter(arguments, i, options.tubeRadiusText);
+        break;
+      case 'K':
+        options.cornerPath = true;
+        takeParameter(arguments, i, options.bendRadiusText);
         break;
       case 'S':
         options.writePreview = true;
@@ -240,6 +250,8 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
   if (options.writePreview && (options.sceneName == "-" || options.previewName == "-" ||
                                options.previewName == options.sceneName))
     showUsage(console);
+  // A pipe starts at its first corner: no point is left to give a tangent.
+  if (options.cornerPath && options.tangentStart) showUsage(console);
   return options;
 }
 
@@ -250,6 +262,10 @@ void checkNamesAndRadius(RunOptions& options, TextSink& console) {
   }
   if (!readRadius(options.tubeRadiusText, options.tubeRadius)) {
     writeLine(console, "Invalid radius: " + shownText(options.tubeRadiusText));
+    showUsage(console);
+  }
+  if (options.cornerPath && !readRadius(options.bendRadiusText, options.bendRadius)) {
+    writeLine(console, "Invalid bend radius: " + shownText(options.bendRadiusText));
     showUsage(console);
   }
 }

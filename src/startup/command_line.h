@@ -19,7 +19,8 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
 void moveConsoleToStandardError(TextSink& console);
 // Once the command line is acceptable: the patch name must be one POV-Ray
 // can declare, and the radius a number it reads as written (which sets
-// tubeRadius); otherwise the message, the usage text and a RunStop.
+// tubeRadius), as the bend radius of -k must be too (which sets bendRadius);
+// otherwise the message, the usage text and a RunStop.
 void checkNamesAndRadius(RunOptions& options, TextSink& console);
 // Writes the usage text and throws the RunStop of the usage exit status.
 [[noreturn]] void showUsage(TextSink& console);

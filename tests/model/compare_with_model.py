@@ -12,7 +12,10 @@ on, along an axis away from it), bends right after an arc that arrived
 along an axis, whole steps in tilted planes, paths round a circle in major arcs, arcs whose radius lies
 near the Sturm threshold, random-path directives, and command lines with
 every option but -s (-b and -l among them, -l inputs often ending on their
-first point again), -r radii good and bad,
+first point again), -r radii good and bad, -k's pipes from corners (piping
+on a grid whose bends fit, just fit or do not, corners in space, corners
+nearly in line or nearly reversing, -l polygons, -k with -t, and bend radii
+good and bad),
 patch names good and bad, "--", absolute paths, "-" for standard input and
 output, an existing scene file answered from standard input, help, version
 and unacceptable command lines.
@@ -383,6 +386,101 @@ def over_long_fields(rnd):
     return ["R", f"{count} 7 3", f"{corner} -3 -3", "3 3 3"]
 
 
+# ------------------------------------------------------------ corners (-k)
+
+GOOD_BEND_RADII = ["1", "1", "0.5", "0.5", "0.25", "2", "0.3", "0.1", "3", "1e-3", "2.5E-1",
+                   "1E+2", "1e-6", "7"]
+# All directions of the grid: axes, face and body diagonals, both ways.
+GRID_DIRECTIONS = DIRECTIONS + [tuple(-c for c in d) for d in DIRECTIONS]
+
+
+def piping_corners(rnd, count, bend_radius=None):
+    """Corners on a grid of exact decimals, as plant piping is laid out: runs
+    of whole steps along axes and diagonals, quarter turns between them most
+    often, other turns, a corner the run goes straight on through, now and
+    then one that turns straight back or is given twice. Steps are often
+    twice the bend radius or the radius itself, so that the bends of quarter
+    turns exactly fill a run of a step between two of them, or at an end."""
+    step = Decimal(rnd.choice(["1", "1", "2", "0.5", "3", "0.1", "10"]))
+    if bend_radius is not None and rnd.random() < 0.5:
+        step = Decimal(bend_radius) * rnd.choice([2, 2, 1, 3])
+    point = tuple(Decimal(rnd.randint(-5, 5)) for _ in range(3))
+    direction = rnd.choice(AXES)
+    corners = [point]
+    for _ in range(count - 1):
+        k = rnd.random()
+        if k < 0.5:
+            direction = perpendicular(rnd, direction)
+        elif k < 0.62:
+            pass  # straight on through the corner
+        elif k < 0.66:
+            direction = tuple(-c for c in direction)
+        elif k < 0.74:
+            corners.append(point)
+            continue
+        else:
+            direction = rnd.choice(GRID_DIRECTIONS)
+        point = plus(point, scaled(direction, step * rnd.choice([1, 1, 2, 3])))
+        corners.append(point)
+    return corners
+
+
+def corners_in_space(rnd, count):
+    """Corners anywhere, of no particular direction, at one of a few scales."""
+    size = rnd.choice([1.0, 10.0, 0.01, 1000.0, 3.0])
+    centre = [rnd.choice([0.0, rnd.uniform(-50, 50)]) for _ in range(3)]
+    return [tuple(c + rnd.uniform(-size, size) for c in centre) for _ in range(count)]
+
+
+def nearly_parallel_corners(rnd):
+    """Three corners whose runs are in line, or turn straight back, but for a
+    small angle about the straight-run sine; and a fourth corner."""
+    angle = rnd.choice([0.0, 1e-7, 4.9e-7, 5e-7, 5.1e-7, 7e-7, 1e-6, 2e-6, 1e-4])
+    along = rnd.choice([1.0, 1.0, 3.0, 0.5])
+    back = -1.0 if rnd.random() < 0.4 else 1.0
+    u, v = circle_basis(rnd)
+    origin = [rnd.choice([0.0, rnd.uniform(-5, 5)]) for _ in range(3)]
+    first = tuple(origin)
+    second = tuple(o + 2 * a for o, a in zip(origin, u))
+    third = tuple(p + along * (back * math.cos(angle) * a + math.sin(angle) * b)
+                  for p, a, b in zip(second, u, v))
+    fourth = tuple(p + 2 * b for p, b in zip(third, v))
+    return [first, second, third, fourth][:rnd.choice([3, 4, 4])]
+
+
+def corner_lines(rnd, options, rules):
+    """The input of a -k run: corners of piping, in space, or nearly in line
+    or reversing, with the lines any input may have among them."""
+    lines = []
+    if rnd.random() < 0.1:
+        lines.append(rnd.choice(["Pipe run 4", "text first", "", "R", "1 2"]))
+    k = rnd.random()
+    if k < 0.5:
+        radius = options["-k"] if options["-k"] in GOOD_BEND_RADII else None
+        corners = [point_text(rnd, p, rules)
+                   for p in piping_corners(rnd, rnd.randint(2, 9), radius)]
+    elif k < 0.75:
+        corners = [float_point_text(p) for p in corners_in_space(rnd, rnd.randint(2, 7))]
+    elif k < 0.9:
+        corners = [float_point_text(p) for p in nearly_parallel_corners(rnd)]
+    elif k < 0.95:
+        corners = rnd.choice([["0 0 0", "1e4932 0 0", "1e4932 1 0"],
+                              ["-1e2466 0 0", "1e2466 0 0", "1e2466 1 0"],
+                              ["0 0 0", "1e4931 0 0", "1e4931 1e4931 0", "0 1e4931 0"]])
+    else:
+        corners = [point_text(rnd, p, rules) for p in piping_corners(rnd, rnd.randint(0, 1))]
+    for i, corner in enumerate(corners):
+        lines.append(corner)
+        if rnd.random() < 0.08:
+            lines.append(rnd.choice(["", " , ", "not a corner" if i == 0 else ""]))
+    k = rnd.random()
+    if k < 0.06:
+        lines.append(bad_line(rnd))
+    elif k < 0.1:
+        lines += directive_lines(rnd)
+    return lines
+
+
 # ------------------------------------------------------------ long and odd lines
 
 LINE_BUFFER = 255
@@ -520,6 +618,8 @@ def input_bytes(rnd, options, rules):
     k = rnd.random()
     if NUMBERS_TOO_LARGE in rules and k < 0.05:
         lines = huge_lines(rnd)
+    elif "-k" in options:
+        lines = corner_lines(rnd, options, rules)
     elif POVRAY_DOUBLES in rules and k < 0.1:
         lines = edge_of_doubles_lines(rnd)
     elif ONE_WRITTEN_POINT in rules and k < 0.15:
@@ -577,7 +677,8 @@ def unusual_command_line(rnd, rules):
         ["--help"], ["-h"], ["-H", INPUT_NAME], ["-t", "--help", INPUT_NAME, SCENE_NAME],
         ["--version"], ["--version", INPUT_NAME, SCENE_NAME], ["/h"],
         [], [INPUT_NAME], ["-x", INPUT_NAME, SCENE_NAME], [INPUT_NAME, SCENE_NAME, "-t"],
-        ["--helpx", INPUT_NAME, SCENE_NAME], ["--", INPUT_NAME], ["-n"], ["-r"],
+        ["--helpx", INPUT_NAME, SCENE_NAME], ["--", INPUT_NAME], ["-n"], ["-r"], ["-k"],
+        ["-k", "1", INPUT_NAME],
         ["-r", "1", INPUT_NAME], ["/", INPUT_NAME, SCENE_NAME], ["-t", "-"],
         [INPUT_NAME, SCENE_NAME, "extra"], ["--VERSION"],
     ])
@@ -599,9 +700,14 @@ def make_case(rnd, rules):
     if rnd.random() < 0.25:
         edge = EDGE_RADII if POVRAY_DOUBLES in rules else []
         options["-r"] = rnd.choice(GOOD_RADII * 5 + BAD_RADII + edge)
+    if rnd.random() < 0.25:
+        options["-k"] = rnd.choice(GOOD_BEND_RADII * 5 + BAD_RADII)
+        # -k refuses -t: now and then the two together, for the usage text.
+        if rnd.random() < 0.9:
+            options.pop("-t", None)
     args = []
     for option in rnd.sample(list(options), len(options)):
-        if option in ("-n", "-r"):
+        if option in ("-n", "-r", "-k"):
             args += [option, options[option]]
         else:
             args.append(rnd.choice(OPTION_SPELLINGS[option]))

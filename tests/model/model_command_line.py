@@ -56,6 +56,7 @@ class Options:
     replace: bool = False            # -f
     close_loop: bool = False         # -l
     preview_name: str = None         # -s NAME
+    bend_radius_text: str = None     # -k RADIUS: the points are a pipe's corners
     patch_name: str = "Torus_Patch"  # -n NAME
     radius_text: str = DEFAULT_RADIUS  # -r RADIUS, as typed
     input_name: str = ""
@@ -64,6 +65,10 @@ class Options:
     @property
     def tube_radius(self):
         return nearest_longdouble(self.radius_text)
+
+    @property
+    def bend_radius(self):
+        return nearest_longdouble(self.bend_radius_text)
 
 
 class CommandLineEnd(Exception):
@@ -138,15 +143,17 @@ def parse_command_line(args, rules=ALL_RULES):
             options.replace = True
         elif letter == "L":
             options.close_loop = True
-        elif letter in ("N", "R", "S") and i + 1 < len(args):
+        elif letter in ("N", "R", "K", "S") and i + 1 < len(args):
             if letter == "N":
                 options.patch_name = args[i + 1][:MAX_PATCH_NAME]
             elif letter == "R":
                 options.radius_text = args[i + 1]
+            elif letter == "K":
+                options.bend_radius_text = args[i + 1]
             else:
                 options.preview_name = args[i + 1]
             i += 1
-        elif letter in ("N", "R", "S"):
+        elif letter in ("N", "R", "K", "S"):
             i += 1
         else:
             unknown = True
@@ -161,6 +168,9 @@ def parse_command_line(args, rules=ALL_RULES):
     if options.preview_name is not None and STANDARD_STREAM in (
             options.scene_name, options.preview_name) \
             or options.preview_name == options.scene_name:
+        show_usage(on_standard_error=moved)
+    # A pipe starts at its first corner: -t has no point to give a tangent.
+    if options.bend_radius_text is not None and options.tangent_start:
         show_usage(on_standard_error=moved)
     return options
 
@@ -184,8 +194,12 @@ def radius_is_valid(text, rules=ALL_RULES):
 
 
 def check_command_line(options, rules=ALL_RULES):
-    """The patch name first, then the radius: each a line and the usage text."""
+    """The patch name first, then the radius, then -k's bend radius, by the
+    radius's rules: each a line and the usage text."""
     if not patch_name_is_valid(options.patch_name, rules):
         show_usage("Invalid patch name: " + shown(options.patch_name, rules) + "\r\n")
     if not radius_is_valid(options.radius_text, rules):
         show_usage("Invalid radius: " + shown(options.radius_text, rules) + "\r\n")
+    if options.bend_radius_text is not None \
+            and not radius_is_valid(options.bend_radius_text, rules):
+        show_usage("Invalid bend radius: " + shown(options.bend_radius_text, rules) + "\r\n")

@@ -22,8 +22,7 @@ is named after it, so each is found at a glance:
                           reference_model.tangent_cylinders_stand,
                           reference_model.first_point_fits and
                           model_command_line.radius_is_valid
-    ONE_WRITTEN_POINT     reference_model.draws_nothing and
-                          reference_model.emit_fitted_piece
+    ONE_WRITTEN_POINT     reference_model.straight_draws_nothing
     PREVIEW_NAMES         model_command_line.patch_name_is_valid
 """
 
@@ -44,8 +43,7 @@ EMPTY_NAMES = "empty-names"             # item 18: an empty file name is a usage
 # cylinder whose ends are one double, a plane POV-Ray cannot normalise and a
 # radius whose box widening overflows stop the run.
 POVRAY_DOUBLES = "povray-doubles"
-# Item 10: a piece whose ends the file writes as one point, or an arc whose
-# radius it writes as 0, draws nothing.
+# Item 10: a straight piece whose ends the file writes as one point draws nothing.
 ONE_WRITTEN_POINT = "one-written-point"
 PREVIEW_NAMES = "preview-names"         # item 14: the preview's names and four colours are taken
 

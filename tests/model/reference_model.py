@@ -13,9 +13,9 @@ output, absolute paths), opening the input, the same-file check, the
 overwrite question answered from standard input, -f, the scene written
 beside its name and left only by a run that ends normally; the first
 segment, point lines, random-path directives, blank lines, straight pieces,
-the Sturm solver for large tori, -b's world boxes, -l's closing, and every
-stop on bad input. The hardening rules of model_rules.py are followed as far as the run
-is told to.
+the Sturm solver for large tori, -b's world boxes, -l's closing, -k's
+pipes from corners, and every stop on bad input. The hardening rules of
+model_rules.py are followed as far as the run is told to.
 Left out: the -s preview scene, a question asked on a terminal, symbolic links, permissions, and
 reads or writes that fail midway (a full disk, an input that shrinks).
 
@@ -33,6 +33,7 @@ lines, the path's state, and the pieces of path it writes. The rest:
     model_scene.py         the scene file's text
     model_world_box.py     -b: the world box around a torus arc's kept part
     model_closing_loop.py  -l: the biarcs that close the loop
+    model_corner_path.py   -k: a pipe of straight runs and bends from its corners
 
 Run as a program it behaves like ARCWEAVE in the current folder, with the
 input file (or standard input) and an existing scene file read from it:
@@ -47,6 +48,7 @@ import numpy as np
 
 from model_arc_fits import fit_arc_from_tangent, fit_arc_through_points
 from model_closing_loop import closing_points
+from model_corner_path import PathSteps, run_corner_path
 from model_command_line import (STANDARD_STREAM, CommandLineEnd, Options, check_command_line,
                                 parse_command_line, usage_text)
 from model_files import (DIRECTORY, OpenFailed, World, answer_to_overwrite, key_of, read_input,
@@ -54,7 +56,7 @@ from model_files import (DIRECTORY, OpenFailed, World, answer_to_overwrite, key_
 from model_input import InputText, field_separators, read_point_line
 from model_number_text import number_text
 from model_random_path import MAX_TRIES, RandomGenerator, random_point_near, read_random_directive
-from model_povray import (as_read, one_point_as_written, plane_normal_usable, radius_as_read,
+from model_povray import (one_point_as_written, plane_normal_usable, radius_as_read,
                           reads_as_finite, tangent_cylinder_collapses, torus_box_fits,
                           world_box_fits)
 from model_rules import (ALL_RULES, BAD_LINE_REPORT, DIRECTIVE_REPORT, LONG_LINE_REPORT,
@@ -122,9 +124,13 @@ def report(errors, text):
     errors.write("arcweave: " + text + "\n")
 
 
-def stop_on_bad_input(run, message):
-    """The stops on bad input: the message, no closing, exit status 1."""
+def stop_on_bad_input(run, message, report_line=None):
+    """The stops on bad input: the message, no closing, exit status 1; and the
+    report line on standard error, if any, which comes after the console's
+    last line where both are standard error."""
     run.console.line(message)
+    if report_line is not None:
+        run.errors.write(report_line + "\n")
     raise RunStopped(1)
 
 
@@ -174,9 +180,10 @@ def tangent_cylinders_stand(run, start_point, start_tangent, end_point, end_tang
         and not tangent_cylinder_collapses(end_point, normalize(end_tangent))
 
 
-def draws_nothing(run, start, end):
-    """A repeated point, or, once that rule holds, one the file writes as the
-    current point: no piece, and the path heads on as it was."""
+def straight_draws_nothing(run, start, end):
+    """A straight piece to a repeated point, or, once that rule holds, to one
+    the file writes as the current point: no piece, and the path heads on as
+    it was. (An arc so small is drawn: POV-Ray takes it.)"""
     if distance(start, end) == 0:
         return True
     return ONE_WRITTEN_POINT in run.rules and one_point_as_written(start, end)
@@ -258,13 +265,13 @@ def emit_fitted_piece(run, arc, start, end, cylinder_point):
     point (the start tangent stays), a straight piece for a straight fit or
     an end along the tangent's line, else its arc."""
     chord = distance(start, end)
-    if draws_nothing(run, start, end):
+    if chord == 0:
         run.path.current_point = end
     elif is_straight(arc, chord) or along_one_line(run.path.start_tangent, subtract(end, start)):
-        emit_straight_piece(run, start, end, cylinder_point)
-    elif ONE_WRITTEN_POINT in run.rules and as_read(arc.radius) == 0:
-        # Written with a radius of 0 the torus is a ball, not an arc.
-        run.path.current_point = end
+        if straight_draws_nothing(run, start, end):
+            run.path.current_point = end
+        else:
+            emit_straight_piece(run, start, end, cylinder_point)
     else:
         emit_arc(run, arc, start, end, cylinder_point)
 
@@ -320,7 +327,7 @@ def start_through_points(run, first, second, third):
         emit_fitted_piece(run, arc, first, third, first)
         return
     for start, end in ((first, second), (second, third)):
-        if not draws_nothing(run, start, end):
+        if not straight_draws_nothing(run, start, end):
             emit_straight_piece(run, start, end, start)
         run.path.current_point = end
 
@@ -443,6 +450,12 @@ def close_the_loop(run):
         join_to(run, point)
 
 
+# What -k's path draws and stops with, as every path does.
+CORNER_PATH_STEPS = PathSteps(add_control_point, emit_straight_piece, emit_fitted_piece,
+                              is_straight, along_one_line, stop_on_bad_input, report_bad_line,
+                              RunStopped, straight_draws_nothing, first_point_fits)
+
+
 def finish_run(run):
     write_scene_closing(run.scene, run.options, run.path.points)
     run.console.lines(["", "Patch file written successfully.", "Thanks for using ARCWEAVE!"])
@@ -521,10 +534,13 @@ def run(args, world, rules=ALL_RULES):
         raise NotModelled("the preview scene's framing")
     state = Run(options, InputText(data, rules), rules, console, stderr)
     try:
-        run_first_segment(state)
-        run_path_loop(state)
-        if options.close_loop:
-            close_the_loop(state)
+        if options.bend_radius_text is not None:
+            run_corner_path(state, CORNER_PATH_STEPS)
+        else:
+            run_first_segment(state)
+            run_path_loop(state)
+            if options.close_loop:
+                close_the_loop(state)
         finish_run(state)
         status = 0
     except RunStopped as stop:

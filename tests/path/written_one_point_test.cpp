@@ -1,6 +1,6 @@
-// Points closer than the scene file's sixth decimal tells apart: a piece to
-// one draws nothing, as a repeated point does, and the path goes on from it
-// heading as it was; so does an arc whose radius the file would write as 0.
+// Points closer than the scene file's sixth decimal tells apart: a straight
+// piece to one draws nothing, as a repeated point does, and the path goes on
+// from it heading as it was; an arc to one is drawn, as POV-Ray takes it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,20 +68,17 @@ TEST(OnePointAsWritten, ANearDuplicateOnALineDrawsNothing) {
   for (const Piece& piece : r.pieces) EXPECT_FALSE(sameAsWritten(piece.start, piece.end));
 }
 
-// After an arc that arrives at (0, 2, 0) heading along -x, points a
-// ten-millionth or so behind, ahead, aside: pieces to them would turn the
-// tube back or round.
-TEST(OnePointAsWritten, ANearDuplicateAfterAnArcKeepsTheWayTheArcArrived) {
-  for (const char* nearPoint : {"0.0000001 2 0", "-0.0000001 2.0000001 0", "0 2.0000001 0.0000002",
-                                // Behind and a little aside: a whole turn of radius 5e-6.
-                                "0.0000001 2.000000001 0"}) {
+// After an arc that arrives at (0, 2, 0) heading along -x, a point a
+// ten-millionth behind or ahead on that line: the piece to it, straight
+// along the tangent, would turn the tube back or send it on along itself.
+TEST(OnePointAsWritten, ANearDuplicateAlongTheWayAnArcArrivedDrawsNothing) {
+  for (const char* nearPoint : {"0.0000001 2 0", "-0.0000001 2 0"}) {
     SCOPED_TRACE(nearPoint);
     const PathRun r = runPath(std::string("0 0 0\n1 1 0\n0 2 0\n") + nearPoint + "\n2 3 1\n", true);
     ASSERT_EQ(r.pieces.size(), 2u);
     EXPECT_EQ(r.pieces[0].kind, PieceKind::Arc);
     EXPECT_EQ(r.pieces[1].kind, PieceKind::Arc);
     expectSameDirection(leaving(r.pieces[1]), arriving(r.pieces[0]));
-    EXPECT_FALSE(sameAsWritten(r.pieces[1].start, r.pieces[1].end));
     // Two tangent cylinders a piece, none for the point passed over.
     std::size_t cylinders = 0;
     for (std::size_t at = r.scene.find("Tangent_Radius\r\n"); at != std::string::npos;
@@ -91,16 +88,13 @@ TEST(OnePointAsWritten, ANearDuplicateAfterAnArcKeepsTheWayTheArcArrived) {
   }
 }
 
-// Heading along x from 0.0000004 (written 0.000000), a point 2e-7 on and
-// 2e-7 aside is written 0.000001 and 0.000000 apart from it, but the arc to
-// it has a radius of 2e-7, which the file writes as 0.
-TEST(OnePointAsWritten, AnArcWhoseRadiusIsWrittenAsZeroDrawsNothing) {
-  const PathRun r = runPath("-2 0 0\n-1 0 0\n0.0000004 0 0\n0.0000006 0.0000002 0\n3 1 0\n");
+// An arc that small POV-Ray takes, a torus of radius 0 clipped by planes
+// through one point: it is drawn, and the tube turns as it says.
+TEST(OnePointAsWritten, ATinyArcIsStillDrawn) {
+  const PathRun r = runPath("0 0 0\n1 1 0\n0 2 0\n0 2.0000001 0\n2 3 1\n");
   ASSERT_EQ(r.pieces.size(), 3u);
-  EXPECT_EQ(r.pieces[2].kind, PieceKind::Arc);
-  EXPECT_EQ(r.pieces[2].start.x, 0.0000006L);
-  expectSameDirection(leaving(r.pieces[2]), {1, 0, 0});
-  EXPECT_EQ(r.scene.find("torus{     0.000000"), std::string::npos);
+  EXPECT_EQ(r.pieces[1].kind, PieceKind::Arc);
+  EXPECT_TRUE(sameAsWritten(r.pieces[1].start, r.pieces[1].end));
 }
 
 }  // namespace

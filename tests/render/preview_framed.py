@@ -53,7 +53,8 @@ RENDERS_AT_ONCE = 8
 SEEDS = [17, 6]
 
 # Example, its options (from examples/README.md; the pipe's from its scene).
-EXAMPLES = [("coil", ["-t"]), ("trefoil", ["-n", "Knot"]), ("tangle", ["-p"]), ("pipe", ["-n", "Pipe"])]
+EXAMPLES = [("coil", ["-t"]), ("trefoil", ["-n", "Knot"]), ("tangle", ["-p"]), ("pipe", ["-n", "Pipe"]),
+            ("pipework", ["-k", "0.45", "-r", "0.15", "-n", "Pipework"])]
 
 
 def unit(v):

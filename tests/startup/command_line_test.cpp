@@ -121,6 +121,13 @@ TEST(CommandLine, UnacceptableCommandLinesGetTheUsageTextAndStatusTwo) {
       {"-x", "--help", "in.txt", "out.inc"},
       {"-x", "-h", "in.txt", "out.inc"},
       {"-r", "0.2", "in.txt"},
+      {"-k", "0.2", "in.txt"},
+      {"in.txt", "out.inc", "-k"},
+      // A pipe starts at its first corner: no point is left for a tangent.
+      {"-k", "1", "-t", "in.txt", "out.inc"},
+      {"/T", "-K", "0.5", "in.txt", "out.inc"},
+      // Refused before its radius is looked at.
+      {"-t", "-k", "0", "in.txt", "out.inc"},
       // No file has an empty name.
       {"", "out.inc"},
       {"in.txt", ""},
@@ -226,25 +233,38 @@ TEST(CommandLine, FlagsForReplacingAndForTheTubeRadius) {
     ASSERT_TRUE(parsed.options.has_value()) << parsed.console;
     EXPECT_EQ(parsed.options->tubeRadiusText, text);
     EXPECT_EQ(parsed.options->tubeRadius, value);
+    EXPECT_FALSE(parsed.options->cornerPath);
+    // -k's bend radius is read by the same rules, and makes the path one of corners.
+    const Parsed corners = parse({"-k", text, "in.txt", "out.inc"});
+    ASSERT_TRUE(corners.options.has_value()) << corners.console;
+    EXPECT_TRUE(corners.options->cornerPath);
+    EXPECT_EQ(corners.options->bendRadius, value);
+    EXPECT_EQ(corners.options->tubeRadius, 0.05L);
   }
 }
 
 // POV-Ray must read the radius as typed, as the same positive number.
 TEST(CommandLine, ARadiusThatIsNoPlainPositiveNumberIsRefusedAsGiven) {
-  for (const std::string& text : std::vector<std::string>{
-           "0", "0.000", "-1", "+1", "1e", "1e+", ".", ".e1", "0x10", "1,5", " 1", "1 ", "abc", "",
-           "1e400", "1e-400", "inf", "nan", std::string(41, '1'),
-           // A double, but 1.001 times it is not.
-           "1.7976931348623157e308", "1.7959e308"}) {
-    SCOPED_TRACE(text);
-    const Parsed parsed = parse({"-r", text, "in.txt", "out.inc"});
-    EXPECT_FALSE(parsed.options.has_value());
-    EXPECT_EQ(parsed.status, kExitUsage);
-    EXPECT_EQ(parsed.console, "Invalid radius: " + text + "\r\n" + usageText());
+  // The tube's radius, and the bend radius of -k by the same rules.
+  const std::pair<std::string, std::string> options[] = {{"-r", "Invalid radius: "},
+                                                         {"-k", "Invalid bend radius: "}};
+  for (const auto& [option, message] : options) {
+    for (const std::string& text : std::vector<std::string>{
+             "0", "0.000", "-1", "+1", "1e", "1e+", ".", ".e1", "0x10", "1,5", " 1", "1 ", "abc",
+             "", "1e400", "1e-400", "inf", "nan", std::string(41, '1'),
+             // A double, but 1.001 times it is not.
+             "1.7976931348623157e308", "1.7959e308"}) {
+      SCOPED_TRACE(option + " " + text);
+      const Parsed parsed = parse({option, text, "in.txt", "out.inc"});
+      EXPECT_FALSE(parsed.options.has_value());
+      EXPECT_EQ(parsed.status, kExitUsage);
+      EXPECT_EQ(parsed.console, message + text + "\r\n" + usageText());
+    }
   }
-  // The patch name is looked at first.
+  // The patch name is looked at first, then the tube's radius.
   EXPECT_EQ(parse({"-n", "union", "-r", "0", "a", "b"}).console,
             "Invalid patch name: union\r\n" + usageText());
+  EXPECT_EQ(parse({"-k", "0", "-r", "x", "a", "b"}).console, "Invalid radius: x\r\n" + usageText());
 }
 
 TEST(CommandLine, ShowUsageWritesTheUsageTextAndStops) {
