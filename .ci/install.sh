@@ -112,6 +112,12 @@ step install cmake --install "$build" --prefix "$prefix"
 [ -x "$prefix/bin/arcweave" ] || fail "bin/arcweave is not installed"
 cmp -s "$source_dir/docs/arcweave.1" "$prefix/share/man/man1/arcweave.1" ||
   fail "share/man/man1/arcweave.1 is not the manual page"
+cmp -s "$source_dir/README.md" "$prefix/share/doc/arcweave/README.md" ||
+  fail "share/doc/arcweave/README.md is not the README"
+for picture in "$source_dir"/docs/*.png; do
+  cmp -s "$picture" "$prefix/share/doc/arcweave/docs/$(basename "$picture")" ||
+    fail "share/doc/arcweave/docs/$(basename "$picture") is missing or differs"
+done
 examples="$prefix/share/doc/arcweave/examples"
 shopt -s nullglob
 sources=("$source_dir"/examples/README.md "$source_dir"/examples/*.txt "$source_dir"/examples/*.pov)
@@ -151,7 +157,8 @@ deb="${debs[0]}"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the package names no maintainer"
 [ -n "$(dpkg-deb -f "$deb" Depends)" ] || fail "the package declares no dependencies"
 contents="$(dpkg-deb -c "$deb")"
-for path in ./usr/bin/arcweave ./usr/share/man/man1/arcweave.1 ./usr/share/doc/arcweave/examples/README.md; do
+for path in ./usr/bin/arcweave ./usr/share/man/man1/arcweave.1 ./usr/share/doc/arcweave/README.md \
+  ./usr/share/doc/arcweave/examples/README.md; do
   grep -q " $path\$" <<<"$contents" || fail "the package does not hold $path"
 done
 

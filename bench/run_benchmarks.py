@@ -127,13 +127,15 @@ def workload_w1(program: Path, folder: Path, runs: int):
         ratios.append(program_time / cat_time)
         program_times.append(program_time)
         cat_times.append(cat_time)
-    # -b against the plain output, and a terminal console against /dev/null,
-    # in processor seconds (which the other work on the machine leaves alone),
-    # taken in turns.
-    bounded, plain, terminal, null = [], [], [], []
+    # -b and -s against the plain output, and a terminal console against
+    # /dev/null, in processor seconds (which the other work on the machine
+    # leaves alone), taken in turns.
+    preview = folder / "preview.pov"
+    bounded, plain, previewed, terminal, null = [], [], [], [], []
     for _ in range(runs):
-        for options, times in ((["-b"], bounded), ([], plain)):
+        for options, times in ((["-b"], bounded), ([], plain), (["-s", "preview.pov"], previewed)):
             scene.unlink(missing_ok=True)
+            preview.unlink(missing_ok=True)
             times.append(cpu_seconds([str(program), *options, "-p", "-c", "w1_coil.txt", "out.inc"], folder))
         for measure_console, times in ((cpu_seconds_on_terminal, terminal), (cpu_seconds, null)):
             scene.unlink(missing_ok=True)
@@ -153,6 +155,7 @@ def workload_w1(program: Path, folder: Path, runs: int):
         "scene_bytes": scene.stat().st_size,
         "bounded_cpu_s": statistics.median(bounded),
         "plain_cpu_s": statistics.median(plain),
+        "preview_cpu_s": statistics.median(previewed),
         "terminal_cpu_s": statistics.median(terminal),
         "null_cpu_s": statistics.median(null),
     }
@@ -207,6 +210,8 @@ def report(results) -> None:
         lambda r: f"{r['w1']['ratio']:.2f} ({r['w1']['program_s']:.3f} s / {r['w1']['cat_s']:.3f} s)")
     row("W1 -b / plain (processor time)", "<= 1.1",
         lambda r: f"{r['w1']['bounded_cpu_s'] / r['w1']['plain_cpu_s']:.2f} ({r['w1']['bounded_cpu_s']:.3f} s / {r['w1']['plain_cpu_s']:.3f} s)")
+    row("W1 -s / plain (processor time)", "-",
+        lambda r: f"{r['w1']['preview_cpu_s'] / r['w1']['plain_cpu_s']:.2f} ({r['w1']['preview_cpu_s']:.3f} s / {r['w1']['plain_cpu_s']:.3f} s)")
     row("W1 console on a pseudo-terminal / on /dev/null (processor time)", "<= 1.3",
         lambda r: f"{r['w1']['terminal_cpu_s'] / r['w1']['null_cpu_s']:.2f} ({r['w1']['terminal_cpu_s']:.3f} s / {r['w1']['null_cpu_s']:.3f} s)")
     row("W1 peak RSS without -p", "< 8 MB",

@@ -4,6 +4,8 @@ include(GNUInstallDirs)
 
 install(FILES "${PROJECT_SOURCE_DIR}/docs/arcweave.1"
         DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+# The README, beside the pictures it shows (docs/ below it, as in the source tree).
+install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 # The examples are matched when installing, so scenes added to examples/
 # later are installed without configuring again.

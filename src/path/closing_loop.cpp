@@ -12,7 +12,7 @@ namespace {
 // The next piece of the closing, to `point`, as any further point joins the path.
 void closeTo(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
              PieceWriters writers, Vector point) {
-  echoPoint(console, "Closing control point: ", point);
+  echoPoint(console, options, "Closing control point: ", point);
   joinPoint(path, options, input, console, writers, point);
 }
 

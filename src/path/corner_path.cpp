@@ -215,7 +215,7 @@ void writeSummary(TextSink& console, std::uint64_t bends, long double length) {
 
 void runCornerPath(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
                    PieceWriters writers) {
-  writeLine(console, "Joining points:");
+  if (!options.quiet) writeLine(console, "Joining points:");
   CornerWalk walk{path, options, input, console, writers};
   std::uint64_t corners = 0;
   // With -l, a corner that repeats the first may be the input's own closing
@@ -229,7 +229,7 @@ void runCornerPath(PathState& path, const RunOptions& options, InputFile& input,
     const std::uint64_t lineNumber = input.lineNumber;
     if (readPointLine(input, point, lineText)) {
       appendControlPoint(path, options, point);
-      echoPoint(console, "Corner", point);
+      echoPoint(console, options, "Corner", point);
       const Corner corner{point, ++corners, lineNumber};
       if (corners == 2 && !options.closeLoop) startTube(walk, walk.first.at);
       // A repeated corner draws nothing.
@@ -261,7 +261,8 @@ void runCornerPath(PathState& path, const RunOptions& options, InputFile& input,
   }
   // A closed pipe of one corner, given again and again, is no tube.
   if (!walk.started) startTube(walk, walk.first.at);
-  writeSummary(console, walk.bends, walk.length);
+  // A closing line of the run, left out with -q like the others.
+  if (!options.quiet) writeSummary(console, walk.bends, walk.length);
 }
 
 }  // namespace arcweave

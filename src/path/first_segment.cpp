@@ -28,7 +28,7 @@ bool readNextPoint(InputFile& input, Vector& point, std::string& lineText) {
 
 void runFirstSegment(PathState& path, const RunOptions& options, InputFile& input,
                      TextSink& console, PieceWriters writers) {
-  writeLine(console, "Joining points:");
+  if (!options.quiet) writeLine(console, "Joining points:");
   Vector first, second, third;
   std::string lineText;
   for (Vector* point : {&first, &second, &third}) {
@@ -42,9 +42,9 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
     // The first point only aims the path: it is no control point of it.
     appendControlPoint(path, options, second);
     appendControlPoint(path, options, third);
-    echoPoint(console, "Initial tangent control point: ", first);
-    echoPoint(console, "Initial tangent at: ", second);
-    echoPoint(console, "Initial control point", third);
+    echoPoint(console, options, "Initial tangent control point: ", first);
+    echoPoint(console, options, "Initial tangent at: ", second);
+    echoPoint(console, options, "Initial control point", third);
     // Closer than the file's last decimal, the two points give no direction
     // the scene could show: its first clipping plane would have none.
     if (distance(first, second) < kShortestTangent)
@@ -62,7 +62,7 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
 
   for (const Vector& point : {first, second, third}) {
     appendControlPoint(path, options, point);
-    echoPoint(console, "Initial control point", point);
+    echoPoint(console, options, "Initial control point", point);
   }
   const ArcSegment arc = fitArcThroughPoints(first, second, third);
   path.currentPoint = first;

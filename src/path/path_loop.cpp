@@ -35,7 +35,7 @@ void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, T
     const std::uint64_t lineNumber = input.lineNumber;
     if (readPointLine(input, point, lineText)) {
       appendControlPoint(path, options, point);
-      echoPoint(console, "Control point: ", point);
+      echoPoint(console, options, "Control point: ", point);
       if (options.closeLoop && samePoint(point, path.loopStart)) {
         holding = true;
         continue;
@@ -52,7 +52,8 @@ void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, T
   if (options.closeLoop) closeTheLoop(path, options, input, console, writers);
 }
 
-void sayGoodbye(TextSink& console) {
+void sayGoodbye(TextSink& console, const RunOptions& options) {
+  if (options.quiet) return;
   writeLine(console, "");
   writeLine(console, "Patch file written successfully.");
   writeLine(console, "Thanks for using ARCWEAVE!");

@@ -12,7 +12,7 @@ namespace arcweave {
 // Reads lines until the data ends; a bad line stops the run.
 void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
                  PieceWriters writers);
-// The closing console lines of a run that ended normally.
-void sayGoodbye(TextSink& console);
+// The closing console lines of a run that ended normally, unless -q.
+void sayGoodbye(TextSink& console, const RunOptions& options);
 
 }  // namespace arcweave

@@ -75,7 +75,8 @@ void appendControlPoint(PathState& path, const RunOptions& options, Vector point
   if (options.includePoints) path.points.push_back(point);
 }
 
-void echoPoint(TextSink& console, std::string_view label, Vector point) {
+void echoPoint(TextSink& console, const RunOptions& options, std::string_view label, Vector point) {
+  if (options.quiet) return;
   writeText(console, label);
   writeText(console, " x:");
   writeNumber(console, point.x, 12, 6);

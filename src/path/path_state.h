@@ -32,8 +32,9 @@ struct PathState {
 
 // Stores the point only when the Points block will need it.
 void appendControlPoint(PathState& path, const RunOptions& options, Vector point);
-// One console line: the label as given, then " x:", " y:", " z:" and the coordinates.
-void echoPoint(TextSink& console, std::string_view label, Vector point);
+// One console line, left out with -q: the label as given, then " x:", " y:",
+// " z:" and the coordinates.
+void echoPoint(TextSink& console, const RunOptions& options, std::string_view label, Vector point);
 // The pieces below go to every writer or to none: where a writer's output
 // cannot hold a number of one (coordinates beyond what the file can hold),
 // false is returned, the path standing as it was.

@@ -32,15 +32,15 @@ constexpr int kPointLimit = 32767;
 constexpr int kTryLimit = kMaxTries;
 #endif
 
-// A long search shows it is alive: every dot goes out the moment it is made.
-void countTry(TextSink& console, int tries) {
-  if (tries % kTriesPerDot != 0) return;
+// A long search shows it is alive, unless -q: every dot goes out the moment it is made.
+void countTry(TextSink& console, const RunOptions& options, int tries) {
+  if (options.quiet || tries % kTriesPerDot != 0) return;
   writeChar(console, '.');
   flushText(console);
 }
 
-void warnRadiusNotMet(TextSink& console, long double radius) {
-  endLine(console);  // ends the row of dots
+void warnRadiusNotMet(TextSink& console, const RunOptions& options, long double radius) {
+  if (!options.quiet) endLine(console);  // ends the row of dots
   writeLine(console, "WARNING: Unable to meet maximum radius specification.");
   writeText(console, "         Radius used: ");
   writeNumber(console, radius, 12, 6);
@@ -66,15 +66,16 @@ void generateRandomPoints(PathState& path, const RunOptions& options, InputFile&
     int tries = 0;
     do {
       ++tries;
-      countTry(console, tries);
+      countTry(console, options, tries);
       candidate =
           randomPointNear(directive.boxCorner1, directive.boxCorner2, path.currentPoint, limit);
       arc = fitArcFromTangent(path.currentPoint, path.startTangent, candidate);
     } while (!(arc.majorRadius < directive.maxRadius) && tries < kTryLimit);
 
-    if (!(arc.majorRadius < directive.maxRadius)) warnRadiusNotMet(console, arc.majorRadius);
+    if (!(arc.majorRadius < directive.maxRadius))
+      warnRadiusNotMet(console, options, arc.majorRadius);
     appendControlPoint(path, options, candidate);
-    echoPoint(console, "Random control point: ", candidate);
+    echoPoint(console, options, "Random control point: ", candidate);
     if (!emitArc(path, options, writers, arc, candidate))
       stopAtBadInput(input, console, writers, kCoordinatesTooLarge);
   }

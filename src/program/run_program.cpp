@@ -2,14 +2,20 @@
 // path loop, the completion. The writers of the run's outputs are chosen here.
 #include "program/run_program.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/run_stop.h"
+#include "base/shown_text.h"
 #include "input/input_file.h"
 #include "path/corner_path.h"
 #include "path/first_segment.h"
 #include "path/path_loop.h"
 #include "path/path_state.h"
+#include "path/tight_bends.h"
 #include "scene/preview_framer.h"
+#include "scene/preview_scene.h"
 #include "scene/scene_writer.h"
 #include "startup/command_line.h"
 #include "startup/run_files.h"
@@ -21,15 +27,46 @@ namespace {
 // Faster than the eye follows, and few enough scene writes to cost nothing.
 constexpr std::int64_t kTerminalLineDelayNanoseconds = 5'000'000;
 
+// The preview's #include must name a file POV-Ray can open: else the run
+// stops before anything is written.
+void checkPreviewInclude(std::string_view include, TextSink& console) {
+  const std::string problem = includeProblem(include);
+  if (problem.empty()) return;
+  writeLine(console, "ERROR: the preview cannot include the scene file.");
+  throw RunStop{kExitFailure, "arcweave: POV-Ray cannot include the scene file: " + problem};
+}
+
 // The preview (-s) of the completed path, into its own file, closed: the
 // scene file `include` names, framed on the tube and on the spheres of the
 // Points block, which stand out by their own radius round the control points.
+// Where its numbers cannot frame the tube, the run stops before any file
+// takes its name.
 void writePreview(const PathState& path, const RunOptions& options, PreviewFrame frame,
-                  TextSink& preview, std::string_view include) {
-  constexpr long double kPointRadius = 0.1L;
-  for (const Vector& point : path.points) framePoint(frame, point, kPointRadius);
-  writePreviewScene(preview, {include, options.patchName, options.includePoints, frame});
+                  TextSink& preview, std::string_view include, TextSink& console) {
+  const long double pointRadius = options.tubeRadiusGiven ? 2 * options.tubeRadius : 0.1L;
+  for (const Vector& point : path.points) framePoint(frame, point, pointRadius);
+  PreviewLayout layout;
+  const std::string problem = layOutPreview(frame, layout);
+  if (!problem.empty()) {
+    writeLine(console, "ERROR: the preview cannot frame the tube.");
+    throw RunStop{kExitFailure, "arcweave: " + shownText(options.previewName) + ": " + problem};
+  }
+  writePreviewScene(
+      preview, {options.previewName, include, options.patchName, options.includePoints}, layout);
   closeText(preview);
+}
+
+// Only a note, after the console's last lines: a standard error that cannot
+// take it changes nothing.
+void noteTightBends(const TightBendWatch& tightBends, TextSink& console, TextSink& errors) {
+  const std::string summary = tightBends.summary();
+  if (summary.empty()) return;
+  flushText(console);
+  writeText(errors, summary + "\n");
+  try {
+    flushText(errors);
+  } catch (const RunStop&) {
+  }
 }
 
 }  // namespace
@@ -39,7 +76,9 @@ void runProgram(const std::vector<std::string>& arguments, TextSink& console, Te
   RunOptions options = parseCommandLine(arguments, console);
   if (options.request == RunOptions::Request::ShowHelp) return writeUsageText(console);
   if (options.request == RunOptions::Request::ShowVersion) return writeVersion(console);
-  checkNamesAndRadius(options, console);
+  checkOptionValues(options, console);
+  const std::string include = options.writePreview ? absoluteSceneName(options) : "";
+  if (options.writePreview) checkPreviewInclude(include, console);
 
   RunFiles files;
   if (!openRunFiles(options, console, errors, keyboardFd, files, scene)) return;
@@ -49,9 +88,11 @@ void runProgram(const std::vector<std::string>& arguments, TextSink& console, Te
 
   // Every writer takes the pieces in path order; a new output is one more here.
   SceneWriter sceneWriter(scene, options);
-  PreviewFramer previewFramer(options.tubeRadius);
+  PreviewFramer previewFramer(options.tubeRadius, options.upAxis);
+  TightBendWatch tightBends(console, options);
   std::vector<PieceWriter*> writers{&sceneWriter};
   if (options.writePreview) writers.push_back(&previewFramer);
+  writers.push_back(&tightBends);
 
   PathState path;
   if (options.cornerPath) {
@@ -63,11 +104,12 @@ void runProgram(const std::vector<std::string>& arguments, TextSink& console, Te
   sceneWriter.finish(path.points);
   if (options.writePreview) {
     TextSink preview = outputSink(files, OutputRole::Preview);
-    writePreview(path, options, previewFramer.frame(), preview, absoluteSceneName(options));
+    writePreview(path, options, previewFramer.frame(), preview, include, console);
   }
   replaceOutputFiles(files, options);
   closeInput(files.input);
-  sayGoodbye(console);
+  sayGoodbye(console, options);
+  noteTightBends(tightBends, console, errors);
 }
 
 }  // namespace arcweave

@@ -11,8 +11,9 @@ namespace arcweave {
 
 // `scene` is opened on the scene file; the sinks are the caller's, so that
 // the console, ordered after the scene file, can be flushed after any stop.
-// `errors` is standard error, for notes while the run goes on (the stop's
-// report is the caller's to show). `keyboardFd` is where the overwrite
+// `errors` is standard error, for notes while the run goes on and at its
+// normal end, such as the bends tighter than the tube (the stop's report is
+// the caller's to show). `keyboardFd` is where the overwrite
 // question reads its key presses. Throws a RunStop for every early end.
 void runProgram(const std::vector<std::string>& arguments, TextSink& console, TextSink& errors,
                 TextSink& scene, int keyboardFd);

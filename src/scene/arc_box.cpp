@@ -176,10 +176,19 @@ KeptArcShape keptArcShape(const ArcSegment& arc, const WrittenArc& written) {
   return kept;
 }
 
-void takeSpanAlong(const KeptArcShape& arc, Vector axis, long double& low, long double& high) {
-  include(low, high, dot(pointAt(arc, arc.from), axis));
-  include(low, high, dot(pointAt(arc, arc.to), axis));
-  takeExtremes(arc, dot(arc.centre, axis), {dot(arc.u, axis), dot(arc.v, axis)}, low, high);
+ArcAlongAxis arcAlong(const KeptArcShape& arc, Vector axis) {
+  return {dot(arc.centre, axis), dot(arc.u, axis), dot(arc.v, axis)};
+}
+
+void takeSpan(const KeptArcShape& arc, const ArcAlongAxis& along, long double& low,
+              long double& high) {
+  // The ends, centre + radius (cos a U + sin a V), along the axis.
+  const auto end = [&](Direction d) {
+    return along.centre + arc.radius * (d.c * along.u + d.s * along.v);
+  };
+  include(low, high, end(arc.from));
+  include(low, high, end(arc.to));
+  takeExtremes(arc, along.centre, {along.u, along.v}, low, high);
 }
 
 WorldBox keptArcBox(const ArcSegment& arc, const WrittenArc& written, long double tubeRadius) {

@@ -56,9 +56,20 @@ struct KeptArcShape {
 
 KeptArcShape keptArcShape(const ArcSegment& arc, const WrittenArc& written);
 
+// The kept arc's circle seen along one axis: the axis's dot products with its
+// centre and its two directions U and V. They are linear in the axis, so
+// those along a weighted sum of axes are the same sum of theirs.
+struct ArcAlongAxis {
+  long double centre = 0;
+  long double u = 0;
+  long double v = 0;
+};
+
+ArcAlongAxis arcAlong(const KeptArcShape& arc, Vector axis);
 // Takes into [low, high] the least and the greatest of axis . p over the
-// kept arc's points p.
-void takeSpanAlong(const KeptArcShape& arc, Vector axis, long double& low, long double& high);
+// kept arc's points p, for the axis `along` was seen along.
+void takeSpan(const KeptArcShape& arc, const ArcAlongAxis& along, long double& low,
+              long double& high);
 
 // The per-axis extremes of the kept centre line as POV-Ray draws it from the
 // written numbers, each corner moved outwards by at least arcBoxMargin (and a

@@ -13,8 +13,6 @@ namespace {
 
 // POV-Ray's smallest length of a cylinder's axis and of a plane's normal.
 constexpr double kShortestLength = 1e-10;
-// The file declares Tangent_Length as 1.
-constexpr double kTangentLength = 1;
 
 double lengthOf(DoubleVector v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
@@ -40,16 +38,19 @@ bool cylinderCollapses(DoubleVector from, DoubleVector to) {
   return !(lengthOf({to.x - from.x, to.y - from.y, to.z - from.z}) >= kShortestLength);
 }
 
-bool tangentCylinderCollapses(Vector point, Vector unitDirection) {
-  // Below 2^52 a double's last place is at most 1/2, and a unit direction
-  // has a component of at least 1/sqrt(3): adding it moves the point.
+bool tangentCylinderCollapses(Vector point, Vector unitDirection, double tangentLength) {
+  // A unit direction has a component of at least 1/sqrt(3), a step of at
+  // least 0.57 lengths, and half the last place of a double below 10^15
+  // lengths is under 0.12 of them: adding the step moves the point by more
+  // than 0.45 lengths, which from 10^-9 on is more than POV-Ray's least.
   constexpr long double kSurelyMoved = 1e15L;
-  if (largestMagnitude(point) < kSurelyMoved) return false;
+  constexpr double kSurelyLong = 1e-9;
+  if (tangentLength >= kSurelyLong && largestMagnitude(point) < kSurelyMoved * tangentLength)
+    return false;
   const DoubleVector from = doublesAsWritten(point);
   const DoubleVector direction = doublesAsWritten(unitDirection);
-  const DoubleVector to{from.x + direction.x * kTangentLength,
-                        from.y + direction.y * kTangentLength,
-                        from.z + direction.z * kTangentLength};
+  const DoubleVector to{from.x + direction.x * tangentLength, from.y + direction.y * tangentLength,
+                        from.z + direction.z * tangentLength};
   return cylinderCollapses(from, to);
 }
 

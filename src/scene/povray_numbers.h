@@ -41,9 +41,9 @@ bool sumReadsAsFinite(long double written, double term);
 bool cylinderCollapses(DoubleVector from, DoubleVector to);
 
 // A tangent cylinder runs from `point` to point + direction * Tangent_Length,
-// Tangent_Length being 1, a sum POV-Ray works out in doubles: far out, the
-// sum is the point itself.
-bool tangentCylinderCollapses(Vector point, Vector unitDirection);
+// a sum POV-Ray works out in doubles: far out, the sum is the point itself.
+// `tangentLength` is Tangent_Length as POV-Ray works it out.
+bool tangentCylinderCollapses(Vector point, Vector unitDirection, double tangentLength);
 
 // POV-Ray divides a plane's normal by its length, measured in doubles: it
 // refuses one under 1e-10, and one whose square overflows becomes no normal

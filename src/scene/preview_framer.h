@@ -4,13 +4,16 @@
 #pragma once
 
 #include "geometry/piece_writer.h"
-#include "scene/preview_scene.h"
+#include "scene/preview_views.h"
 
 namespace arcweave {
 
 class PreviewFramer final : public PieceWriter {
  public:
-  explicit PreviewFramer(long double tubeRadius) : tubeRadius_(tubeRadius) {}
+  // The views stand on the floor of the up axis: 0, 1 or 2 for x, y or z.
+  PreviewFramer(long double tubeRadius, int upAxis) : tubeRadius_(tubeRadius) {
+    frame_.upAxis = upAxis;
+  }
 
   void startPath(Vector firstPoint) override;
   bool canWrite(const Piece&) override { return true; }

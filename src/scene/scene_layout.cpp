@@ -24,14 +24,20 @@ void writeDeclarations(TextSink& scene, const SceneDeclarations& declarations) {
   writeText(scene, declarations.patchName);
   writeLine(scene, "_Texture=texture{pigment{Green}}");
   endLine(scene);
+  // Fixed sizes suit the default tube; a tube of another radius (-r) would
+  // hide them or be hidden by them.
+  const bool follow = declarations.sizesFollowTube;
   if (declarations.pointSpheres) {
-    writeLine(scene, "#declare Point_Radius=0.1;");
+    writeLine(scene,
+              follow ? "#declare Point_Radius=Minor_Radius*2;" : "#declare Point_Radius=0.1;");
     writeLine(scene, "#declare Point_Texture=texture{pigment{White}}");
     endLine(scene);
   }
   if (declarations.tangentCylinders) {
-    writeLine(scene, "#declare Tangent_Radius=0.05;");
-    writeLine(scene, "#declare Tangent_Length=1;");
+    writeLine(scene,
+              follow ? "#declare Tangent_Radius=Minor_Radius;" : "#declare Tangent_Radius=0.05;");
+    writeLine(scene,
+              follow ? "#declare Tangent_Length=Minor_Radius*20;" : "#declare Tangent_Length=1;");
     writeLine(scene, "#declare Tangent_Texture_In=");
     writeLine(scene, "  texture{");
     writeLine(scene, "    pigment{Red}");

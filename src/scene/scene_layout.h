@@ -15,6 +15,7 @@ struct SceneDeclarations {
   std::string_view tubeRadius = "0.05";  // Minor_Radius, as the user typed it
   bool pointSpheres = false;             // Point_Radius and Point_Texture
   bool tangentCylinders = false;         // the tangent cylinders' sizes and textures
+  bool sizesFollowTube = false;          // -r: those sizes as multiples of Minor_Radius
 };
 
 // Everything up to and including the line that opens the patch union.

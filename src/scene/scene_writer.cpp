@@ -35,14 +35,14 @@ bool torusNumbersFit(const Piece& piece, bool tightBox, double radius) {
 }
 
 // The numbers writeTangentCylinders writes for the piece, and the cylinders
-// POV-Ray makes of them.
-bool tangentCylindersFit(const Piece& piece) {
+// POV-Ray makes of them, `tangentLength` long.
+bool tangentCylindersFit(const Piece& piece, double tangentLength) {
   const Vector startDirection = normalize(piece.startTangent);
   const Vector endDirection = normalize(piece.endTangent);
   return readsAsFinite(piece.tangentShownAt) && readsAsFinite(startDirection) &&
          readsAsFinite(piece.end) && readsAsFinite(endDirection) &&
-         !tangentCylinderCollapses(piece.tangentShownAt, startDirection) &&
-         !tangentCylinderCollapses(piece.end, endDirection);
+         !tangentCylinderCollapses(piece.tangentShownAt, startDirection, tangentLength) &&
+         !tangentCylinderCollapses(piece.end, endDirection, tangentLength);
 }
 
 // -b's world box, each corner widened by Minor_Radius*1.001.
@@ -62,7 +62,8 @@ SceneWriter::SceneWriter(TextSink& scene, const RunOptions& options)
     : scene_(scene),
       options_(options),
       radius_(std::strtod(options.tubeRadiusText.c_str(), nullptr)),
-      boxWidening_(radius_ * 1.001) {}
+      boxWidening_(radius_ * 1.001),
+      tangentLength_(options.tubeRadiusGiven ? radius_ * 20 : 1) {}
 
 // The Points block holds the first point even where no piece leaves it.
 bool SceneWriter::canStart(Vector firstPoint) {
@@ -71,11 +72,11 @@ bool SceneWriter::canStart(Vector firstPoint) {
 
 void SceneWriter::startPath(Vector) {
   writeSceneHeader(scene_, {options_.patchName, options_.tubeRadiusText, options_.includePoints,
-                            options_.tangentCylinders});
+                            options_.tangentCylinders, options_.tubeRadiusGiven});
 }
 
 bool SceneWriter::canWrite(const Piece& piece) {
-  if (options_.tangentCylinders && !tangentCylindersFit(piece)) return false;
+  if (options_.tangentCylinders && !tangentCylindersFit(piece, tangentLength_)) return false;
   if (piece.kind == PieceKind::Straight)
     return readsAsFinite(piece.start) && readsAsFinite(piece.end);
   if (!torusNumbersFit(piece, options_.tightBounds, radius_)) return false;

@@ -33,6 +33,8 @@ class SceneWriter final : public PieceWriter {
   // the boxes.
   double radius_;
   double boxWidening_;
+  // Tangent_Length as POV-Ray works it out: 1, or with -r Minor_Radius*20.
+  double tangentLength_;
   WorldBox tightBox_;  // with -b, the box canWrite found for the piece
 };
 

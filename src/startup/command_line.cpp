@@ -42,8 +42,8 @@ constexpr std::string_view kDeclaredNames[] = {
 
 constexpr std::string_view kUsageLines[] = {
     "",
-    "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-l] [-n name] [-r radius] [-k radius] [-s name] "
-    "<input file> <output file>",
+    "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-l] [-q] [-n name] [-r radius] [-k radius] "
+    "[-s name] [-u axis] <input file> <output file>",
     "",
     "The -t flag signifies that the first two points define a",
     "  tangent to the first torus. If this flag is not specified",
@@ -54,9 +54,10 @@ constexpr std::string_view kUsageLines[] = {
     "  the control points is to be included in the output.",
     "",
     "The -c flag indicates that tangent cylinders are to be",
-    "  placed at each control point. The red cylinders point",
-    "  in the 'forwards' direction. This option is mainly",
-    "  included for debugging purposes.",
+    "  placed on every piece of the tube: a red one pointing back",
+    "  out of the piece's start, and a blue one pointing forward",
+    "  along the direction in which the piece arrives at its end.",
+    "  This option is mainly included for debugging purposes.",
     "",
     "The -n flag allows you to specify the name of the torus patch. The",
     "  default name is Torus_Patch. Textures have '_Texture' appended.",
@@ -70,6 +71,10 @@ constexpr std::string_view kUsageLines[] = {
     "The -l flag closes the path: after the last point the tube goes",
     "  back to its first point, arriving the way it left it.",
     "",
+    "The -q flag keeps the console quiet: the echoed points, the",
+    "  dots and the closing lines are left out; questions, warnings",
+    "  and errors still show.",
+    "",
     "The -r flag sets the radius of the tube, as a plain positive",
     "  number such as 0.2. The default radius is 0.05.",
     "",
@@ -79,6 +84,9 @@ constexpr std::string_view kUsageLines[] = {
     "",
     "The -s flag also writes a complete scene of the given name that",
     "  shows the tube, framed and lit, ready to render.",
+    "",
+    "The -u flag names the axis, x, y or z, that points up in the",
+    "  scene of -s. The default is y.",
     "",
     "The -h flag, or --help, shows this text; --version shows the",
     "  version of ARCWEAVE.",
@@ -144,16 +152,34 @@ bool isPlainDecimal(std::string_view text) {
 }
 
 // The radius is written into the file as typed, so it must be a number that
-// POV-Ray, which reads doubles, takes as the same positive finite value; and
-// every torus arc's box widens by Minor_Radius*1.001, which must be finite too.
+// POV-Ray, which reads doubles, takes as the same positive finite value; so
+// must the sizes the file makes of it, up to `largestMultiple` times it.
 // The bend radius of -k is never written, but takes the same rules, so that
 // the two radii of a command line are typed alike.
-bool readRadius(const std::string& text, long double& radius) {
+bool readRadius(const std::string& text, double largestMultiple, long double& radius) {
   if (text.size() > kRadiusLimit || !isPlainDecimal(text)) return false;
   const double asPovRayReadsIt = std::strtod(text.c_str(), nullptr);
-  if (!(asPovRayReadsIt > 0) || !std::isfinite(asPovRayReadsIt * 1.001)) return false;
+  if (!(asPovRayReadsIt > 0) || !std::isfinite(asPovRayReadsIt * largestMultiple)) return false;
   radius = std::strtold(text.c_str(), nullptr);
   return true;
+}
+
+// One letter, x, y or z in either case, its index into a point's coordinates.
+bool readAxis(const std::string& text, int& axis) {
+  if (text.size() != 1) return false;
+  const char letter =
+      text[0] >= 'A' && text[0] <= 'Z' ? static_cast<char>(text[0] - 'A' + 'a') : text[0];
+  if (letter < 'x' || letter > 'z') return false;
+  axis = letter - 'x';
+  return true;
+}
+
+// With -r, the tangent cylinders of -c are 20 tube radii long, and POV-Ray
+// refuses a cylinder shorter than 1e-10.
+bool tangentCylindersLongEnough(const RunOptions& options) {
+  constexpr double kShortestCylinder = 1e-10;
+  if (!options.tangentCylinders || !options.tubeRadiusGiven) return true;
+  return std::strtod(options.tubeRadiusText.c_str(), nullptr) * 20 >= kShortestCylinder;
 }
 
 // The parameter after an option that takes one; when there is none, the
@@ -213,6 +239,9 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
       case 'L':
         options.closeLoop = true;
         break;
+      case 'Q':
+        options.quiet = true;
+        break;
       case 'H':
         if (unknownOption) break;
         options.request = RunOptions::Request::ShowHelp;
@@ -222,6 +251,7 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
         takeParameter(arguments, i, options.patchName, kPatchNameLimit);
         break;
       case 'R':
+        options.tubeRadiusGiven = true;
         takeParameter(arguments, i, options.tubeRadiusText);
         break;
       case 'K':
@@ -231,6 +261,9 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
       case 'S':
         options.writePreview = true;
         takeParameter(arguments, i, options.previewName);
+        break;
+      case 'U':
+        takeParameter(arguments, i, options.upAxisText);
         break;
       default:
         unknownOption = true;
@@ -255,17 +288,28 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
   return options;
 }
 
-void checkNamesAndRadius(RunOptions& options, TextSink& console) {
+void checkOptionValues(RunOptions& options, TextSink& console) {
   if (!isValidPatchName(options.patchName)) {
     writeLine(console, "Invalid patch name: " + shownText(options.patchName));
     showUsage(console);
   }
-  if (!readRadius(options.tubeRadiusText, options.tubeRadius)) {
+  // Every torus arc's box is widened by Minor_Radius*1.001, and with -r the
+  // file sizes the spheres of -p and the cylinders of -c by the tube.
+  const double largestMultiple =
+      std::fmax(1.001, !options.tubeRadiusGiven
+                           ? 1
+                           : (options.tangentCylinders ? 20 : (options.includePoints ? 2 : 1)));
+  if (!readRadius(options.tubeRadiusText, largestMultiple, options.tubeRadius) ||
+      !tangentCylindersLongEnough(options)) {
     writeLine(console, "Invalid radius: " + shownText(options.tubeRadiusText));
     showUsage(console);
   }
-  if (options.cornerPath && !readRadius(options.bendRadiusText, options.bendRadius)) {
+  if (options.cornerPath && !readRadius(options.bendRadiusText, 1, options.bendRadius)) {
     writeLine(console, "Invalid bend radius: " + shownText(options.bendRadiusText));
+    showUsage(console);
+  }
+  if (!readAxis(options.upAxisText, options.upAxis)) {
+    writeLine(console, "Invalid axis: " + shownText(options.upAxisText));
     showUsage(console);
   }
 }

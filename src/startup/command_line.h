@@ -18,10 +18,11 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
 // that standard output holds the scene alone.
 void moveConsoleToStandardError(TextSink& console);
 // Once the command line is acceptable: the patch name must be one POV-Ray
-// can declare, and the radius a number it reads as written (which sets
-// tubeRadius), as the bend radius of -k must be too (which sets bendRadius);
-// otherwise the message, the usage text and a RunStop.
-void checkNamesAndRadius(RunOptions& options, TextSink& console);
+// can declare, the radius a number it reads as written (which sets
+// tubeRadius), as the bend radius of -k must be too (which sets bendRadius),
+// and the up axis x, y or z (which sets upAxis); otherwise the message, the
+// usage text and a RunStop.
+void checkOptionValues(RunOptions& options, TextSink& console);
 // Writes the usage text and throws the RunStop of the usage exit status.
 [[noreturn]] void showUsage(TextSink& console);
 // Writes the usage text only, for stops that follow it with their own status.

@@ -11,12 +11,13 @@ lines, all three line ends, straight runs along the axes and diagonals
 on, along an axis away from it), bends right after an arc that arrived
 along an axis, whole steps in tilted planes, paths round a circle in major arcs, arcs whose radius lies
 near the Sturm threshold, random-path directives, and command lines with
-every option but -s (-b and -l among them, -l inputs often ending on their
-first point again), -r radii good and bad, -k's pipes from corners (piping
-on a grid whose bends fit, just fit or do not, corners in space, corners
-nearly in line or nearly reversing, -l polygons, -k with -t, and bend radii
-good and bad),
-patch names good and bad, "--", absolute paths, "-" for standard input and
+every option but -s (-b, -l and -q among them, -l inputs often ending on
+their first point again), -r radii good and bad (large ones bending tighter
+than the tube), -k's pipes from corners (piping on a grid whose bends fit,
+just fit or do not, corners in space, corners nearly in line or nearly
+reversing, -l polygons, -k with -t, and bend radii good and bad), -u axes
+good and bad, patch names good and bad, "--", absolute paths, "-" for
+standard input and
 output, an existing scene file answered from standard input, help, version
 and unacceptable command lines.
 
@@ -650,12 +651,16 @@ BAD_RADII = ["0", "-1", "+1", "1e", "abc", "", "0.0", "1e400", "1e-400", "1,5", 
 GOOD_NAMES = ["Tube", "_a1", "Torus_Patch", "Tangent", "Pipe" * 12, "Union", "x1"]
 BAD_NAMES = ["union", "box", "x", "9x", "a-b", "-t", "Point", "Minor", "Tangent_Texture"] \
     + sorted(OWN_IDENTIFIERS)
-# A radius whose 1.001 times is beyond the doubles, and radii just short of it.
-EDGE_RADII = ["1.7976931348623157e308", "1.796e308", "1.795e308", "1e300"]
+# A radius whose 1.001 times is beyond the doubles, radii just short of it, and
+# radii about the shortest whose tangent cylinders POV-Ray takes.
+EDGE_RADII = ["1.7976931348623157e308", "1.796e308", "1.795e308", "1e300", "4e-12", "6e-12"]
 OPTION_SPELLINGS = {"-t": ["-t", "-T", "/t", "/T", "-tangent", "-Tx"],
                     "-p": ["-p", "-P", "/p"], "-c": ["-c", "/C", "-cylinders"],
                     "-b": ["-b", "-B", "/b", "-box"],
-                    "-f": ["-f", "-F", "/f"], "-l": ["-l", "-L", "/l", "-loop"]}
+                    "-f": ["-f", "-F", "/f"], "-l": ["-l", "-L", "/l", "-loop"],
+                    "-q": ["-q", "-Q", "/q", "-quiet"]}
+GOOD_AXES = ["x", "y", "z", "X", "Y", "Z"]
+BAD_AXES = ["w", "xy", "", "-z", "1", "yy"]
 
 
 @dataclass
@@ -691,8 +696,8 @@ def make_case(rnd, rules):
         return Case(unusual_command_line(rnd, rules),
                     {INPUT_NAME: b"1 0 0\r\n0 1 0\r\n-1 0 0\r\n"})
     options = {}
-    for option in ["-t", "-p", "-c", "-b", "-f", "-l"]:
-        if rnd.random() < {"-f": 0.15, "-b": 0.4}.get(option, 0.3):
+    for option in ["-t", "-p", "-c", "-b", "-f", "-l", "-q"]:
+        if rnd.random() < {"-f": 0.15, "-b": 0.4, "-q": 0.15}.get(option, 0.3):
             options[option] = None
     if rnd.random() < 0.15:
         taken = sorted(PREVIEW_IDENTIFIERS) if PREVIEW_NAMES in rules else []
@@ -705,9 +710,11 @@ def make_case(rnd, rules):
         # -k refuses -t: now and then the two together, for the usage text.
         if rnd.random() < 0.9:
             options.pop("-t", None)
+    if rnd.random() < 0.08:
+        options["-u"] = rnd.choice(GOOD_AXES * 3 + BAD_AXES)
     args = []
     for option in rnd.sample(list(options), len(options)):
-        if option in ("-n", "-r", "-k"):
+        if option in ("-n", "-r", "-k", "-u"):
             args += [option, options[option]]
         else:
             args.append(rnd.choice(OPTION_SPELLINGS[option]))

@@ -1,6 +1,6 @@
 """The reference model's command line: the options, the two file names, the
-checks of the patch name and the tube radius, and the texts with which the
-command line alone ends a run (usage, help, version)."""
+checks of the patch name, the tube radius and the up axis, and the texts with
+which the command line alone ends a run (usage, help, version)."""
 import os
 import re
 from dataclasses import dataclass
@@ -55,10 +55,13 @@ class Options:
     tight_boxes: bool = False        # -b
     replace: bool = False            # -f
     close_loop: bool = False         # -l
+    quiet: bool = False              # -q
     preview_name: str = None         # -s NAME
     bend_radius_text: str = None     # -k RADIUS: the points are a pipe's corners
     patch_name: str = "Torus_Patch"  # -n NAME
     radius_text: str = DEFAULT_RADIUS  # -r RADIUS, as typed
+    radius_given: bool = False       # -r was given: the spheres and cylinders follow the tube
+    up_axis_text: str = "y"          # -u AXIS, as typed (only the preview uses it)
     input_name: str = ""
     scene_name: str = ""
 
@@ -143,17 +146,22 @@ def parse_command_line(args, rules=ALL_RULES):
             options.replace = True
         elif letter == "L":
             options.close_loop = True
-        elif letter in ("N", "R", "K", "S") and i + 1 < len(args):
+        elif letter == "Q":
+            options.quiet = True
+        elif letter in ("N", "R", "K", "S", "U") and i + 1 < len(args):
             if letter == "N":
                 options.patch_name = args[i + 1][:MAX_PATCH_NAME]
             elif letter == "R":
                 options.radius_text = args[i + 1]
+                options.radius_given = True
             elif letter == "K":
                 options.bend_radius_text = args[i + 1]
+            elif letter == "U":
+                options.up_axis_text = args[i + 1]
             else:
                 options.preview_name = args[i + 1]
             i += 1
-        elif letter in ("N", "R", "K", "S"):
+        elif letter in ("N", "R", "K", "S", "U"):
             i += 1
         else:
             unknown = True
@@ -181,25 +189,44 @@ def patch_name_is_valid(name, rules=ALL_RULES):
         and name not in taken and name + "_Texture" not in taken
 
 
-def radius_is_valid(text, rules=ALL_RULES):
+def radius_is_valid(text, largest_multiple=1):
     """A plain positive decimal that a reader of doubles takes as neither 0
-    nor infinity, at most 40 characters; once POV-Ray's reading is the rule,
-    1.001 times it (the widening of every arc's box) finite too."""
+    nor infinity, at most 40 characters; so must be the largest multiple of
+    it that the file sizes something by."""
     if len(text) > MAX_RADIUS_TEXT or PLAIN_DECIMAL.match(text) is None:
         return False
     value = float(text)  # correctly rounded, as POV-Ray reads it
-    if POVRAY_DOUBLES in rules:
-        return 0 < value and value * 1.001 < float("inf")
-    return 0 < value < float("inf")
+    return 0 < value and value * largest_multiple < float("inf")
+
+
+def largest_radius_multiple(options, rules=ALL_RULES):
+    """With -r the file sizes the spheres of -p by twice the tube's radius and
+    the cylinders of -c by twenty times; once POV-Ray's reading is the rule,
+    every arc's box widens by 1.001 times it."""
+    given = 1
+    if options.radius_given:
+        given = 20 if options.tangent_cylinders else 2 if options.include_points else 1
+    return max(given, 1.001) if POVRAY_DOUBLES in rules else given
+
+
+def tangent_cylinders_long_enough(options, rules):
+    """With -r the cylinders of -c are 20 tube radii long; once POV-Ray's
+    reading is the rule, they may not be shorter than the 1e-10 it refuses."""
+    if POVRAY_DOUBLES not in rules or not options.tangent_cylinders or not options.radius_given:
+        return True
+    return float(options.radius_text) * 20.0 >= 1e-10
 
 
 def check_command_line(options, rules=ALL_RULES):
     """The patch name first, then the radius, then -k's bend radius, by the
-    radius's rules: each a line and the usage text."""
+    radius's rules, then the up axis (x, y or z in either case): each a line
+    and the usage text."""
     if not patch_name_is_valid(options.patch_name, rules):
         show_usage("Invalid patch name: " + shown(options.patch_name, rules) + "\r\n")
-    if not radius_is_valid(options.radius_text, rules):
+    if not radius_is_valid(options.radius_text, largest_radius_multiple(options, rules)) \
+            or not tangent_cylinders_long_enough(options, rules):
         show_usage("Invalid radius: " + shown(options.radius_text, rules) + "\r\n")
-    if options.bend_radius_text is not None \
-            and not radius_is_valid(options.bend_radius_text, rules):
+    if options.bend_radius_text is not None and not radius_is_valid(options.bend_radius_text):
         show_usage("Invalid bend radius: " + shown(options.bend_radius_text, rules) + "\r\n")
+    if options.up_axis_text not in ("x", "y", "z", "X", "Y", "Z"):
+        show_usage("Invalid axis: " + shown(options.up_axis_text, rules) + "\r\n")

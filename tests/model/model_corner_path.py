@@ -230,8 +230,10 @@ def summary_line(bends, length):
 def run_corner_path(run, steps):
     """Every line of the input as corners, then the summary line. A repeated
     corner draws nothing; with -l a corner that repeats the first waits, and
-    stands for the first in the closing where no corner follows it."""
-    run.console.line("Joining points:")
+    stands for the first in the closing where no corner follows it. With -q
+    neither the first line nor the summary is shown."""
+    if not run.options.quiet:
+        run.console.line("Joining points:")
     walk = CornerWalk(run, steps)
     separators = field_separators(run.rules)
     corners = 0
@@ -271,4 +273,5 @@ def run_corner_path(run, steps):
         walk.finish_open()
     if not walk.started:
         walk.start_tube(walk.first.at)
-    run.console.line(summary_line(walk.bends, walk.length))
+    if not run.options.quiet:
+        run.console.line(summary_line(walk.bends, walk.length))

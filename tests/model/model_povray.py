@@ -8,8 +8,6 @@ from model_number_text import box_term_text, number_text
 
 # POV-Ray's least length of a cylinder's axis and of a plane's normal.
 SHORTEST_LENGTH = 1e-10
-# The scene file declares Tangent_Length as 1.
-TANGENT_LENGTH = 1.0
 # Minor_Radius*1.001 widens the world boxes of -b.
 BOX_WIDENING = 1.001
 
@@ -44,10 +42,15 @@ def cylinder_collapses(start, end):
     return not length([q - p for p, q in zip(start, end)]) >= SHORTEST_LENGTH
 
 
-def tangent_cylinder_collapses(point, unit_direction):
+def tangent_length(options):
+    """Tangent_Length as POV-Ray works it out: 1, or with -r Minor_Radius*20."""
+    return radius_as_read(options) * 20.0 if options.radius_given else 1.0
+
+
+def tangent_cylinder_collapses(point, unit_direction, length):
     """The cylinder from the point to point + (direction * Tangent_Length)."""
     start = [as_read(c) for c in point]
-    end = [p + as_read(d) * TANGENT_LENGTH for p, d in zip(start, unit_direction)]
+    end = [p + as_read(d) * length for p, d in zip(start, unit_direction)]
     return cylinder_collapses(start, end)
 
 

@@ -21,7 +21,8 @@ is named after it, so each is found at a glance:
     POVRAY_DOUBLES        reference_model.stop_on_numbers_too_large,
                           reference_model.tangent_cylinders_stand,
                           reference_model.first_point_fits and
-                          model_command_line.radius_is_valid
+                          model_command_line.largest_radius_multiple and
+                          model_command_line.tangent_cylinders_long_enough
     ONE_WRITTEN_POINT     reference_model.straight_draws_nothing
     PREVIEW_NAMES         model_command_line.patch_name_is_valid
 """

@@ -43,16 +43,18 @@ def write_scene_header(scene, options):
         "#declare " + name + "_Texture=texture{pigment{Green}}",
         "",
     ])
+    # With -r the spheres and cylinders are sized by the tube.
+    follow = options.radius_given
     if options.include_points:
         scene.lines([
-            "#declare Point_Radius=0.1;",
+            "#declare Point_Radius=Minor_Radius*2;" if follow else "#declare Point_Radius=0.1;",
             "#declare Point_Texture=texture{pigment{White}}",
             "",
         ])
     if options.tangent_cylinders:
         scene.lines([
-            "#declare Tangent_Radius=0.05;",
-            "#declare Tangent_Length=1;",
+            "#declare Tangent_Radius=Minor_Radius;" if follow else "#declare Tangent_Radius=0.05;",
+            "#declare Tangent_Length=Minor_Radius*20;" if follow else "#declare Tangent_Length=1;",
             "#declare Tangent_Texture_In=",
             "  texture{",
             "    pigment{Red}",

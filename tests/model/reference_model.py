@@ -57,8 +57,8 @@ from model_input import InputText, field_separators, read_point_line
 from model_number_text import number_text
 from model_random_path import MAX_TRIES, RandomGenerator, random_point_near, read_random_directive
 from model_povray import (one_point_as_written, plane_normal_usable, radius_as_read,
-                          reads_as_finite, tangent_cylinder_collapses, torus_box_fits,
-                          world_box_fits)
+                          reads_as_finite, tangent_cylinder_collapses, tangent_length,
+                          torus_box_fits, world_box_fits)
 from model_rules import (ALL_RULES, BAD_LINE_REPORT, DIRECTIVE_REPORT, LONG_LINE_REPORT,
                          NUMBERS_TOO_LARGE, ONE_WRITTEN_POINT, POVRAY_DOUBLES)
 from model_shown_text import shown
@@ -117,6 +117,9 @@ class Run:
     scene: TextLines = field(default_factory=TextLines)
     path: PathState = field(default_factory=PathState)
     generator: RandomGenerator = field(default_factory=RandomGenerator)
+    # Arcs of a radius below the tube's, and the first one's radius and end.
+    tight_bends: int = 0
+    first_tight_bend: tuple = None
 
 
 def report(errors, text):
@@ -135,8 +138,35 @@ def stop_on_bad_input(run, message, report_line=None):
 
 
 def echo_point(run, label, point):
+    """One console line for a point, left out with -q."""
+    if run.options.quiet:
+        return
     run.console.line(label + " x:" + number_text(point.x) + " y:" + number_text(point.y)
                      + " z:" + number_text(point.z))
+
+
+def note_tight_bend(run, arc, end):
+    """An arc tighter than the tube: the first one is warned of on the
+    console; all are counted for the summary on standard error."""
+    if not arc.radius < run.options.tube_radius:
+        return
+    run.tight_bends += 1
+    if run.tight_bends == 1:
+        run.first_tight_bend = (arc.radius, end)
+        run.console.line("WARNING: Bend tighter than the tube: the tube passes through itself.")
+        run.console.line("         Bend radius: " + number_text(arc.radius))
+
+
+def tight_bend_summary(run):
+    """The standard-error line at a normal end: how many and where the first ends."""
+    if run.tight_bends == 0:
+        return
+    radius, end = run.first_tight_bend
+    where = ", ".join(number_text(c).strip() for c in end)
+    count = "1 bend" if run.tight_bends == 1 else f"{run.tight_bends} bends"
+    first = ", of radius " if run.tight_bends == 1 else ", the first of radius "
+    report(run.errors, count + " tighter than the tube's radius " + run.options.radius_text
+           + first + number_text(radius).strip() + " ending at (" + where + ")")
 
 
 def add_control_point(run, label, point):
@@ -176,8 +206,9 @@ def tangent_cylinders_stand(run, start_point, start_tangent, end_point, end_tang
     numbers = cylinder_numbers(run, start_point, start_tangent, end_point, end_tangent)
     if not all(reads_as_finite(n) for n in numbers):
         return True
-    return not tangent_cylinder_collapses(start_point, normalize(start_tangent)) \
-        and not tangent_cylinder_collapses(end_point, normalize(end_tangent))
+    length = tangent_length(run.options)
+    return not tangent_cylinder_collapses(start_point, normalize(start_tangent), length) \
+        and not tangent_cylinder_collapses(end_point, normalize(end_tangent), length)
 
 
 def straight_draws_nothing(run, start, end):
@@ -228,6 +259,7 @@ def emit_arc(run, arc, start, end, cylinder_point):
     write_torus_arc(run.scene, start, end, arc, minor_arc, run.options, box)
     if run.options.tangent_cylinders:
         write_tangent_cylinders(run.scene, cylinder_point, arc.start_tangent, end, arc.end_tangent)
+    note_tight_bend(run, arc, end)
     note_leaving(run, reversed_direction(arc.start_tangent))
     run.path.current_point = end
     run.path.start_tangent = reversed_direction(arc.end_tangent)
@@ -333,7 +365,8 @@ def start_through_points(run, first, second, third):
 
 
 def run_first_segment(run):
-    run.console.line("Joining points:")
+    if not run.options.quiet:
+        run.console.line("Joining points:")
     first, second, third = read_first_points(run)
     if run.options.tangent_start:
         start_from_tangent(run, first, second, third)
@@ -365,7 +398,7 @@ def run_random_directive(run, line):
         tries = 0
         while True:
             tries += 1
-            if tries % 10 == 0:
+            if tries % 10 == 0 and not run.options.quiet:
                 run.console.write(".")
             candidate = random_point_near(run.generator, directive.corner1, directive.corner2,
                                           start, directive.max_radius * L(2))
@@ -373,8 +406,9 @@ def run_random_directive(run, line):
             if arc.radius < directive.max_radius or tries > MAX_TRIES:
                 break
         if not arc.radius < directive.max_radius:
-            # The last try is used all the same.
-            run.console.line()
+            # The last try is used all the same; the warning ends the row of dots.
+            if not run.options.quiet:
+                run.console.line()
             run.console.line("WARNING: Unable to meet maximum radius specification.")
             run.console.line("         Radius used: " + number_text(arc.radius))
         add_control_point(run, "Random control point: ", candidate)
@@ -458,7 +492,9 @@ CORNER_PATH_STEPS = PathSteps(add_control_point, emit_straight_piece, emit_fitte
 
 def finish_run(run):
     write_scene_closing(run.scene, run.options, run.path.points)
-    run.console.lines(["", "Patch file written successfully.", "Thanks for using ARCWEAVE!"])
+    if not run.options.quiet:
+        run.console.lines(["", "Patch file written successfully.", "Thanks for using ARCWEAVE!"])
+    tight_bend_summary(run)
 
 
 @dataclass

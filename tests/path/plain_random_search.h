@@ -78,7 +78,7 @@ inline void plainRandomPoints(PathState& path, const RunOptions& options, int po
       endLine(console);
     }
     appendControlPoint(path, options, candidate);
-    echoPoint(console, "Random control point: ", candidate);
+    echoPoint(console, options, "Random control point: ", candidate);
     if (!emitArc(path, options, writers, arc, candidate)) return;
   }
 }

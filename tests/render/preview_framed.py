@@ -44,17 +44,20 @@ OTHER_SHAPES = [(120, 160), (300, 100)]
 # tube's dimmest shade still stands far from the pale blue background.
 BACKGROUND_TOLERANCE = 30
 BOUNDING_WARNING = "Unnecessary bounding object removed."
-# The camera's own view direction in the preview: a straight tube along it
-# is seen end on.
-VIEW = (-1.0, 1.0, -2.0)
+# The way to one of the preview's cameras (35 degrees up, 22.5 degrees from
+# the front towards the left, y up): a straight tube along it is seen end on
+# from there, so another view must frame it.
+VIEW = (-math.cos(math.radians(35)) * math.sin(math.radians(22.5)), math.sin(math.radians(35)),
+        -math.cos(math.radians(35)) * math.cos(math.radians(22.5)))
 # POV-Ray waits between polls far longer than these small renders take, so
 # several at once cost little; each keeps to one render thread.
 RENDERS_AT_ONCE = 8
 SEEDS = [17, 6]
 
-# Example, its options (from examples/README.md; the pipe's from its scene).
-EXAMPLES = [("coil", ["-t"]), ("trefoil", ["-n", "Knot"]), ("tangle", ["-p"]), ("pipe", ["-n", "Pipe"]),
-            ("pipework", ["-k", "0.45", "-r", "0.15", "-n", "Pipework"])]
+# Example, its options (from examples/README.md).
+EXAMPLES = [("coil", ["-t", "-u", "z"]), ("trefoil", ["-l", "-n", "Knot"]), ("tangle", ["-p"]),
+            ("pipe", ["-n", "Pipe", "-u", "z"]),
+            ("pipework", ["-k", "0.45", "-r", "0.15", "-n", "Pipework", "-u", "z"])]
 
 
 def unit(v):
@@ -122,6 +125,10 @@ def random_cases(seed):
         ("points", walk(rng, 10, 1.0, far), ["-p"]),
         ("tangent_cylinders", walk(rng, 10, 1.0, far), ["-c"]),
         ("one_arc", walk(rng, 3, 1.0, far), []),
+        # Other up axes: the floor and the views turn with them.
+        ("flat_z_up_z", walk(rng, 12, 1.0, (far[0], far[1], 0.0), flat_axis=2), ["-u", "z"]),
+        ("walk_up_x", walk(rng, 10, 1.0, far), ["-u", "X"]),
+        ("straight_up_z", straight(rng, 6, (0.0, 0.0, 1.0), far), ["-u", "z"]),
     ]
     return [(name, point_lines(points, f"A {name} path, seed {seed}."), options)
             for name, points, options in cases]

@@ -48,13 +48,15 @@ TEST(PovrayNumbers, SumsOfTheFileAreWorkedOutInDoubles) {
 // Far out, a point plus a unit direction is the point again in doubles: from
 // 2^53 on, a step of 1 along an axis is half a unit of the last place, and
 // the tie goes to the even neighbour, which may be the point; a diagonal's
-// smaller steps are swallowed alike.
+// smaller steps are swallowed alike, and so are the shorter cylinders of a
+// thin tube (with -r 0.000001 they are 0.00002 long) much nearer.
 TEST(PovrayNumbers, ATangentCylinderCollapsesWhereThePointSwallowsItsStep) {
   const long double third = 1 / std::sqrt(3.0L);
   const struct {
     Vector point;
     Vector direction;
     bool collapses;
+    double length = 1;
   } cases[] = {
       {{0, 0, 0}, {1, 0, 0}, false},
       {{9e15L, 0, 0}, {1, 0, 0}, false},
@@ -67,10 +69,13 @@ TEST(PovrayNumbers, ATangentCylinderCollapsesWhereThePointSwallowsItsStep) {
       {{4e15L, 4e15L, 4e15L}, {third, third, third}, false},
       {{1e16L, 1e16L, 1e16L}, {third, third, third}, true},
       {{-1e300L, 0, 5}, {1, 0, 0}, true},
+      {{1e10L, 0, 0}, {1, 0, 0}, false, 2e-5},
+      {{1e12L, 0, 0}, {1, 0, 0}, true, 2e-5},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(tangentCylinderCollapses(c.point, c.direction), c.collapses)
-        << test::showVector(c.point) << " along " << test::showVector(c.direction);
+    EXPECT_EQ(tangentCylinderCollapses(c.point, c.direction, c.length), c.collapses)
+        << test::showVector(c.point) << " along " << test::showVector(c.direction) << " times "
+        << c.length;
 }
 
 TEST(PovrayNumbers, ACylinderShorterThanPovraysLeastLengthCollapses) {

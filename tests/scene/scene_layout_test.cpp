@@ -90,6 +90,20 @@ TEST(SceneHeader, TheTubeRadiusIsWrittenAsTyped) {
   EXPECT_NE(text.find("\r\n#declare Minor_Radius=2.50e-1;\r\n"), std::string::npos) << text;
 }
 
+// With -r the sizes are the tube's multiples; the rest of the header is as without.
+TEST(SceneHeader, SizesFollowAGivenTubeRadius) {
+  SceneDeclarations declarations = withOptions(true, true, "Torus_Patch", "0.25");
+  const std::string fixed = header(declarations);
+  declarations.sizesFollowTube = true;
+  std::string expected = fixed;
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"Point_Radius=0.1;", "Point_Radius=Minor_Radius*2;"},
+        {"Tangent_Radius=0.05;", "Tangent_Radius=Minor_Radius;"},
+        {"Tangent_Length=1;", "Tangent_Length=Minor_Radius*20;"}})
+    expected.replace(expected.find(from), from.size(), to);
+  EXPECT_EQ(header(declarations), expected);
+}
+
 TEST(SceneClosing, PatchClosingEndsWithAnEmptyLine) {
   TextSink sink = memorySink("scene");
   writePatchClosing(sink);

@@ -42,8 +42,8 @@ Piece quarterTurn(long double radius, Vector startTangent = {0, -1, 0}) {
 struct WriterCase {
   const char* what;
   Piece piece;
-  bool cylinders = false;       // -c
-  std::string radius = "0.05";  // -r
+  bool cylinders = false;   // -c
+  std::string radius = "";  // -r, not given where empty
   bool fits = true;
 };
 
@@ -54,24 +54,31 @@ TEST(SceneWriter, HoldsOnlyPiecesPovrayReadsAsWritten) {
       {"a straight piece out to the largest double",
        straight({0, 0, 0}, {1.7976931348623157e308L, 0, 0})},
       {"an end written above the largest double",
-       straight({0, 0, 0}, {1.797693134862315807e308L, 0, 0}), false, "0.05", false},
+       straight({0, 0, 0}, {1.797693134862315807e308L, 0, 0}), false, "", false},
       {"far out, without tangent cylinders", straight({kFar, 0, 0}, {kFar + 64, 0, 0})},
       {"far out, a unit step from each end swallowed", straight({kFar, 0, 0}, {kFar + 64, 0, 0}),
-       true, "0.05", false},
+       true, "", false},
       {"not so far out, tangent cylinders and all", straight({1e15L, 0, 0}, {1e15L + 64, 0, 0}),
        true},
+      {"nearer, the tangent cylinders of the default sizes",
+       straight({1e12L, 0, 0}, {1e12L + 1, 0, 0}), true},
+      {"there, the tangent cylinders of a thin tube, 0.00002 long, swallowed",
+       straight({1e12L, 0, 0}, {1e12L + 1, 0, 0}), true, "0.000001", false},
       {"an ordinary arc", quarterTurn(1), true},
       {"an arc whose box goes beyond the doubles with the tube", quarterTurn(1.7e308L), false,
        "1e307", false},
-      {"the same arc with a thin tube", quarterTurn(1.7e308L), false, "0.05", true},
+      {"the same arc with a thin tube", quarterTurn(1.7e308L), false, "", true},
       {"an arc whose plane's normal has an overflowing square", quarterTurn(1, {0, -1e200L, 0}),
-       false, "0.05", false},
+       false, "", false},
   };
   for (const WriterCase& c : cases) {
     SCOPED_TRACE(c.what);
     RunOptions options;
     options.tangentCylinders = c.cylinders;
-    options.tubeRadiusText = c.radius;
+    if (!c.radius.empty()) {
+      options.tubeRadiusText = c.radius;
+      options.tubeRadiusGiven = true;
+    }
     TextSink scene = memorySink("scene");
     SceneWriter writer(scene, options);
     EXPECT_EQ(writer.canWrite(c.piece), c.fits)

@@ -26,7 +26,7 @@ Parsed parse(const std::vector<std::string>& arguments) {
   Parsed parsed;
   try {
     RunOptions options = parseCommandLine(arguments, console);
-    if (options.request == RunOptions::Request::Run) checkNamesAndRadius(options, console);
+    if (options.request == RunOptions::Request::Run) checkOptionValues(options, console);
     parsed.options = options;
   } catch (const RunStop& stop) {
     parsed.status = stop.status;
@@ -251,9 +251,7 @@ TEST(CommandLine, ARadiusThatIsNoPlainPositiveNumberIsRefusedAsGiven) {
   for (const auto& [option, message] : options) {
     for (const std::string& text : std::vector<std::string>{
              "0", "0.000", "-1", "+1", "1e", "1e+", ".", ".e1", "0x10", "1,5", " 1", "1 ", "abc",
-             "", "1e400", "1e-400", "inf", "nan", std::string(41, '1'),
-             // A double, but 1.001 times it is not.
-             "1.7976931348623157e308", "1.7959e308"}) {
+             "", "1e400", "1e-400", "inf", "nan", std::string(41, '1')}) {
       SCOPED_TRACE(option + " " + text);
       const Parsed parsed = parse({option, text, "in.txt", "out.inc"});
       EXPECT_FALSE(parsed.options.has_value());
@@ -261,10 +259,91 @@ TEST(CommandLine, ARadiusThatIsNoPlainPositiveNumberIsRefusedAsGiven) {
       EXPECT_EQ(parsed.console, message + text + "\r\n" + usageText());
     }
   }
+  // A double, but 1.001 times it, the widening of every arc's box, is not:
+  // no tube's radius; a bend radius, which is never written, it may be.
+  for (const std::string text : {"1.7976931348623157e308", "1.7959e308"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(parse({"-r", text, "in.txt", "out.inc"}).console,
+              "Invalid radius: " + text + "\r\n" + usageText());
+    EXPECT_TRUE(parse({"-k", text, "in.txt", "out.inc"}).options.has_value());
+  }
+  // With -r the cylinders of -c are 20 radii long: not shorter than the
+  // 1e-10 POV-Ray refuses.
+  EXPECT_EQ(parse({"-c", "-r", "4e-12", "in.txt", "out.inc"}).console,
+            "Invalid radius: 4e-12\r\n" + usageText());
+  EXPECT_TRUE(parse({"-c", "-r", "6e-12", "in.txt", "out.inc"}).options.has_value());
+  EXPECT_TRUE(parse({"-r", "4e-12", "in.txt", "out.inc"}).options.has_value());
   // The patch name is looked at first, then the tube's radius.
   EXPECT_EQ(parse({"-n", "union", "-r", "0", "a", "b"}).console,
             "Invalid patch name: union\r\n" + usageText());
   EXPECT_EQ(parse({"-k", "0", "-r", "x", "a", "b"}).console, "Invalid radius: x\r\n" + usageText());
+}
+
+TEST(CommandLine, QuietAndTheUpAxis) {
+  const Parsed plain = parse({"in.txt", "out.inc"});
+  ASSERT_TRUE(plain.options.has_value());
+  EXPECT_FALSE(plain.options->quiet);
+  EXPECT_EQ(plain.options->upAxis, 1);
+  EXPECT_TRUE(parse({"-Q", "in.txt", "out.inc"}).options->quiet);
+  EXPECT_TRUE(parse({"/quiet", "in.txt", "out.inc"}).options->quiet);
+
+  // clang-format off
+  const std::pair<std::vector<std::string>, int> axes[] = {
+      {{"-u", "x", "in.txt", "out.inc"}, 0},
+      {{"-u", "Y", "in.txt", "out.inc"}, 1},
+      {{"/U", "z", "in.txt", "out.inc"}, 2},
+      {{"-up", "Z", "-s", "p.pov", "in.txt", "out.inc"}, 2},
+      // The last -u counts.
+      {{"-u", "x", "-u", "z", "in.txt", "out.inc"}, 2},
+  };
+  // clang-format on
+  for (const auto& [arguments, axis] : axes) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const Parsed parsed = parse(arguments);
+    ASSERT_TRUE(parsed.options.has_value()) << parsed.console;
+    EXPECT_EQ(parsed.options->upAxis, axis);
+  }
+  for (const std::string& text : std::vector<std::string>{"w", "", "xy", "-z", "1", "\xc3\xbd"}) {
+    SCOPED_TRACE(text);
+    const Parsed parsed = parse({"-u", text, "in.txt", "out.inc"});
+    EXPECT_FALSE(parsed.options.has_value());
+    EXPECT_EQ(parsed.status, kExitUsage);
+    EXPECT_EQ(parsed.console, "Invalid axis: " + text + "\r\n" + usageText());
+  }
+  // -u takes the next parameter, whatever it looks like.
+  EXPECT_EQ(parse({"-u", "-t", "in.txt", "out.inc"}).console, "Invalid axis: -t\r\n" + usageText());
+  // The radius is looked at first.
+  EXPECT_EQ(parse({"-r", "0", "-u", "w", "a", "b"}).console, "Invalid radius: 0\r\n" + usageText());
+}
+
+// With -r the file sizes the spheres of -p by twice the radius and the
+// cylinders of -c by twenty times, and POV-Ray must read those as finite too.
+TEST(CommandLine, AGivenRadiusMustLeaveTheSizesItMakesFinite) {
+  // clang-format off
+  const std::pair<std::vector<std::string>, bool> cases[] = {
+      {{"in.txt", "out.inc"}, false},
+      {{"-r", "0.05", "in.txt", "out.inc"}, true},
+      {{"-r", "1e308", "in.txt", "out.inc"}, true},
+      {{"-r", "1e307", "-p", "in.txt", "out.inc"}, true},
+      {{"-r", "8e306", "-c", "in.txt", "out.inc"}, true},
+  };
+  // clang-format on
+  for (const auto& [arguments, given] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const Parsed parsed = parse(arguments);
+    ASSERT_TRUE(parsed.options.has_value()) << parsed.console;
+    EXPECT_EQ(parsed.options->tubeRadiusGiven, given);
+  }
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"-r", "1e308", "-p", "in.txt", "out.inc"},
+                                             {"-c", "-r", "1e307", "in.txt", "out.inc"},
+                                             {"-p", "-c", "-r", "9e306", "in.txt", "out.inc"}}) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const Parsed parsed = parse(arguments);
+    EXPECT_FALSE(parsed.options.has_value());
+    EXPECT_EQ(parsed.status, kExitUsage);
+    EXPECT_EQ(parsed.console.substr(0, 16), "Invalid radius: ");
+  }
 }
 
 TEST(CommandLine, ShowUsageWritesTheUsageTextAndStops) {

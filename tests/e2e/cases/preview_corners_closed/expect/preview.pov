@@ -1,22 +1,34 @@
-// A scene that shows the tube of the file it includes: povray this file.
-// Declare=No_Floor=1 on POV-Ray's command line leaves the floor out.
+// povray +Ipreview.pov +W800 +H600 +A0.3
+// A scene that shows the tube of the file it includes, framed for any
+// picture size. Declare=No_Floor=1 on POV-Ray's command line leaves the
+// floor out.
 #version 3.7;
 global_settings { assumed_gamma 1 }
 #include "colors.inc"
+// The look of this picture: the file's textures take this finish and
+// these colours here, and keep their own in any other scene.
+#default { finish { ambient 0.1 diffuse 0.7 specular 0.8 roughness 0.05 } }
+#declare Green = rgb <0.04, 0.36, 0.1>;
+#declare White = rgb <0.85, 0.85, 0.82>;
+#declare Red = rgb <0.75, 0.06, 0.04>;
+#declare Blue = rgb <0.05, 0.15, 0.8>;
 #include "@folder/path.inc"
 
 camera {
   perspective
-  location <1.55659453986, 1.03149552112, 0.93600401831> + (max(8.59626574881/max(1, image_width/image_height), 9.3664165819/max(1, image_height/image_width)) + 0.943421366335)*<-0.408248290464, 0.816496580928, -0.408248290464>
-  look_at <1.55659453986, 1.03149552112, 0.93600401831>
+  location <1.5323227711770668, 1.0445307770921641, 0.9266130737467767> + (max(8.735492514112025/max(1, image_width/image_height), 8.116046156648595/max(1, image_height/image_width)) + 0.6488228646343615)*<-0.31347591593739144, 0.573576436351046, -0.7567978077333786>
+  sky <0, 1, 0>
   right x*image_width/image_height
   angle 2*degrees(atan(tan(radians(12.5))*max(1, image_width/image_height)))
+  look_at <1.5323227711770668, 1.0445307770921641, 0.9266130737467767>
 }
-light_source { <-25.4562705279, 46.0529373007, -17.0725726935> color rgb 1 area_light <1.36519683038, 0, 0>, <0, 0, 1.36519683038>, 5, 5 adaptive 1 circular orient }
-light_source { <45.0992098054, 11.9171493375, -31.7209574309> color rgb 0.35 shadowless }
+light_source { <-28.51857869525217, 39.80853465751598, -11.520877875185743> color rgb 1 area_light <1.2445969726718331, 0, 0>, <0, 0, 1.2445969726718331>, 5, 5 adaptive 1 circular orient }
+light_source { <24.101931998662355, 14.141502576577496, -42.42920286497596> color rgb 0.35 shadowless }
 background { color rgb <0.78, 0.83, 0.9> }
 #ifndef (No_Floor)
-plane { y, -0.0527303936608 pigment { color rgb <0.93, 0.92, 0.88> } }
+plane { <0, 1, 0>, -0.05248919394534367
+  pigment { checker color rgb <0.93, 0.92, 0.88>, color rgb <0.85, 0.84, 0.8> scale 0.5 translate <0, 0.19751080605465632, 0> }
+  finish { specular 0 } }
 #end
 
 object { Torus_Patch }

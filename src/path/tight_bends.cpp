@@ -1,0 +1,52 @@
+// Bends tighter than the tube: one console warning in the style of the random
+// search's, a count, and a summary naming the first by its radius and end.
+#include "path/tight_bends.h"
+
+#include <string_view>
+
+#include "base/write_number.h"
+
+namespace arcweave {
+
+namespace {
+
+// The coordinate form without its padding, as a report quotes a number.
+std::string numberText(long double value) {
+  TextSink text = memorySink("number");
+  writeNumber(text, value, 12, 6);
+  const std::string_view written = sinkText(text);
+  return std::string(written.substr(written.find_first_not_of(' ')));
+}
+
+}  // namespace
+
+void TightBendWatch::write(const Piece& piece) {
+  if (piece.kind != PieceKind::Arc || !(piece.arc.majorRadius < options_.tubeRadius)) return;
+  if (count_++ > 0) return;
+  firstRadius_ = piece.arc.majorRadius;
+  firstEnd_ = piece.end;
+  writeLine(console_, "WARNING: Bend tighter than the tube: the tube passes through itself.");
+  writeText(console_, "         Bend radius: ");
+  writeNumber(console_, firstRadius_, 12, 6);
+  endLine(console_);
+}
+
+std::string TightBendWatch::summary() const {
+  if (count_ == 0) return "";
+  std::string line = "arcweave: ";
+  line += count_ == 1 ? std::string("1 bend") : std::to_string(count_) + " bends";
+  line += " tighter than the tube's radius ";
+  line += options_.tubeRadiusText;
+  line += count_ == 1 ? ", of radius " : ", the first of radius ";
+  line += numberText(firstRadius_);
+  line += " ending at (";
+  line += numberText(firstEnd_.x);
+  line += ", ";
+  line += numberText(firstEnd_.y);
+  line += ", ";
+  line += numberText(firstEnd_.z);
+  line += ")";
+  return line;
+}
+
+}  // namespace arcweave
