@@ -352,7 +352,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (!stop.report.empty()) {
     fail("a failure report where nothing can fail");
   }
-  if (!sinkText(errors).empty()) fail("a note on standard error where nothing is unusual");
+  // The one note a run may leave on standard error: its bends tighter than
+  // the tube, which the console warned of as it went.
+  const std::string_view note = sinkText(errors);
+  const bool tightBends = note.starts_with("arcweave: ") &&
+                          note.find(" tighter than the tube's radius ") != std::string_view::npos &&
+                          out.find("WARNING: Bend tighter than the tube") != std::string::npos;
+  if (!note.empty() && !tightBends) fail("a note on standard error where nothing is unusual");
   if (!lineEndsSound(out)) fail("a console line without CR LF");
   if (!lineEndsSound(scene)) fail("a scene line without CR LF");
 
