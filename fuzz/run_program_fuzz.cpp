@@ -13,8 +13,11 @@
 // bytes as a plain splitter of the input finds them (shown safely), or for a
 // bad directive, naming the input and its line; and a scene file that
 // POV-Ray's grammar takes, as far as a small scanner tells: braces and
-// angle brackets balanced, every number a number (never INF or NAN), every
-// word one the file's forms use.
+// angle brackets balanced, every number a number that POV-Ray reads as a
+// finite double (never INF or NAN, nor beyond the doubles), every word one
+// the file's forms use; and no cylinder POV-Ray refuses: a straight piece's
+// two ends, and with -c a tangent cylinder's point and that point plus its
+// direction, never one point as doubles.
 //
 // A random-path directive may legitimately ask for 32767 points of up to
 // 501 x 10002 candidates each. This target is built with the compile
@@ -27,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -141,6 +145,8 @@ bool grammarAccepts(std::string_view scene) {
         if (j == digits) return false;
       }
       if (j < scene.size() && isWordChar(scene[j])) return false;
+      if (!std::isfinite(std::strtod(std::string(scene.substr(i, j - i)).c_str(), nullptr)))
+        return false;
       i = j;
     } else if (isWordChar(c)) {
       std::size_t j = i;
@@ -157,6 +163,51 @@ bool grammarAccepts(std::string_view scene) {
     }
   }
   return braces == 0 && angles == 0;
+}
+
+// The three numbers of "<x,y,z>" from `at`, as POV-Ray reads them; false
+// where the text there is not one.
+bool readVector(std::string_view scene, std::size_t at, double (&v)[3]) {
+  if (at >= scene.size() || scene[at] != '<') return false;
+  const std::string text(scene.substr(at + 1, 120));
+  const char* p = text.c_str();
+  for (int k = 0; k < 3; ++k) {
+    char* end = nullptr;
+    v[k] = std::strtod(p, &end);
+    if (end == p || *end != (k < 2 ? ',' : '>')) return false;
+    p = end + 1;
+  }
+  return true;
+}
+
+bool onePoint(const double (&a)[3], const double (&b)[3]) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
+// Every cylinder has two ends apart as POV-Ray works them out: a straight
+// piece's as written, a tangent cylinder's point and the point plus its unit
+// direction (Tangent_Length is 1).
+bool cylindersStand(std::string_view scene) {
+  constexpr std::string_view kStraight = "    cylinder{\r\n      <";
+  constexpr std::string_view kTangent = "      cylinder{\r\n        <";
+  for (std::size_t at = scene.find(kStraight); at != std::string_view::npos;
+       at = scene.find(kStraight, at + 1)) {
+    const std::size_t first = at + kStraight.size() - 1;
+    const std::size_t second = scene.find("      <", first) + 6;
+    double from[3], to[3];
+    if (!readVector(scene, first, from) || !readVector(scene, second, to) || onePoint(from, to))
+      return false;
+  }
+  for (std::size_t at = scene.find(kTangent); at != std::string_view::npos;
+       at = scene.find(kTangent, at + 1)) {
+    const std::size_t first = at + kTangent.size() - 1;
+    const std::size_t direction = scene.find("(<", first) + 1;
+    double point[3], step[3];
+    if (!readVector(scene, first, point) || !readVector(scene, direction, step)) return false;
+    const double apex[3] = {point[0] + step[0], point[1] + step[1], point[2] + step[2]};
+    if (onePoint(point, apex)) return false;
+  }
+  return true;
 }
 
 int directiveLines(std::string_view bytes) {
@@ -301,7 +352,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (!stop.report.empty()) {
     fail("a failure report where nothing can fail");
   }
-  if (!sinkText(errors).empty()) fail("a note on standard error where nothing is unusual");
+  // The one note a run may leave on standard error: its bends tighter than
+  // the tube, which the console warned of as it went.
+  const std::string_view note = sinkText(errors);
+  const bool tightBends = note.starts_with("arcweave: ") &&
+                          note.find(" tighter than the tube's radius ") != std::string_view::npos &&
+                          out.find("WARNING: Bend tighter than the tube") != std::string::npos;
+  if (!note.empty() && !tightBends) fail("a note on standard error where nothing is unusual");
   if (!lineEndsSound(out)) fail("a console line without CR LF");
   if (!lineEndsSound(scene)) fail("a scene line without CR LF");
 
@@ -321,6 +378,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!endsWith(scene, includePoints ? "   }\r\n  }\r\n" : "\r\n  }\r\n\r\n"))
       fail("a normal end with an unfinished scene file");
     if (!grammarAccepts(scene)) fail("a normal end with a scene POV-Ray's grammar refuses");
+    if (!cylindersStand(scene)) fail("a normal end with a cylinder POV-Ray refuses");
   } else if (stop.status == kExitFailure) {
     if (last == "ERROR: fewer than three control points.") {
       if (echoed != 0) fail("too few points, yet some were echoed");

@@ -247,6 +247,20 @@ long double valueAsWritten(long double value) {
   return std::strtold(written.c_str(), nullptr);
 }
 
+double doubleAsWritten(long double value) {
+  const Millionths m = millionthsOf(value);
+  // A count below 2^53 is exact in a double, so one division rounds it once.
+  constexpr std::uint64_t kExactInADouble = std::uint64_t{1} << 53;
+  if (m.decided && m.units < kExactInADouble) {
+    const double magnitude = static_cast<double>(m.units) / 1e6;
+    return m.negative ? -magnitude : magnitude;
+  }
+  TextSink text = memorySink("number");
+  writeInForm<12, 6>(text, value);
+  const std::string written(sinkText(text));
+  return std::strtod(written.c_str(), nullptr);
+}
+
 long double writeNumberAsRead(TextSink& sink, long double value) {
   const Millionths m = millionthsOf(value);
   if (m.decided) {

@@ -14,6 +14,10 @@ void writeNumber(TextSink& sink, long double value, int width, int decimals);
 // The value that the coordinate form (12/6) of `value` stands for, as the
 // nearest long double: what a reader of the file gets back.
 long double valueAsWritten(long double value);
+// The double that the coordinate form of `value` stands for, correctly
+// rounded: what POV-Ray, which reads every number into a double, gets back.
+// Infinite where the text lies beyond the doubles' range.
+double doubleAsWritten(long double value);
 // Writes `value` in the coordinate form, as writeNumber does, and returns
 // valueAsWritten(value), for the price of the writing alone.
 long double writeNumberAsRead(TextSink& sink, long double value);

@@ -3,8 +3,11 @@
 
 namespace arcweave {
 
-void startPath(PieceWriters writers, Vector firstPoint) {
+bool startPath(PieceWriters writers, Vector firstPoint) {
+  for (PieceWriter* writer : writers)
+    if (!writer->canStart(firstPoint)) return false;
   for (PieceWriter* writer : writers) writer->startPath(firstPoint);
+  return true;
 }
 
 bool writePiece(PieceWriters writers, const Piece& piece) {

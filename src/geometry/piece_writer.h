@@ -11,6 +11,10 @@
 namespace arcweave {
 
 struct PieceWriter {
+  // Whether the writer's output can hold the path's first point, where it
+  // holds it apart from any piece (the scene file's Points block). Asked of
+  // every writer before any starts.
+  virtual bool canStart(Vector) { return true; }
   // Once the first points are read, before any piece: the path's first point.
   virtual void startPath(Vector firstPoint) = 0;
   // Whether every number the writer would write for the piece is one its
@@ -29,8 +33,9 @@ struct PieceWriter {
 
 using PieceWriters = std::span<PieceWriter* const>;
 
-// The path starts at `firstPoint` for every writer.
-void startPath(PieceWriters writers, Vector firstPoint);
+// False, with nothing written, where a writer cannot hold the first point;
+// otherwise the path starts at `firstPoint` for every writer.
+[[nodiscard]] bool startPath(PieceWriters writers, Vector firstPoint);
 // False, with nothing written, where a writer cannot write the piece;
 // otherwise every writer writes it, in order. May throw RunStop.
 [[nodiscard]] bool writePiece(PieceWriters writers, const Piece& piece);

@@ -66,7 +66,8 @@ void startTube(CornerWalk& walk, Vector at) {
   walk.path.currentPoint = at;
   walk.path.tangentShownAt = at;
   walk.path.loopStart = at;
-  startPath(walk.writers, at);
+  if (!startPath(walk.writers, at))
+    stopAtBadInput(walk.input, walk.console, walk.writers, kCoordinatesTooLarge);
   walk.started = true;
 }
 

@@ -55,8 +55,7 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
     path.startTangent = subtract(first, second);
     path.tangentShownAt = first;
     const ArcSegment arc = fitArcFromTangent(second, path.startTangent, third);
-    startPath(writers, second);
-    if (!emitArc(path, options, writers, arc, third))
+    if (!startPath(writers, second) || !emitArc(path, options, writers, arc, third))
       stopAtBadInput(input, console, writers, kCoordinatesTooLarge);
     return;
   }
@@ -71,7 +70,7 @@ void runFirstSegment(PathState& path, const RunOptions& options, InputFile& inpu
   path.tangentShownAt = first;
   // Kept when nothing is drawn: the three points are one.
   path.startTangent = arc.startTangent;
-  startPath(writers, first);
+  if (!startPath(writers, first)) stopAtBadInput(input, console, writers, kCoordinatesTooLarge);
   if (isStraight(arc, distance(first, third)) ||
       nearlyParallel(subtract(second, first), subtract(third, second))) {
     // On a line the tube runs to every point in turn, whatever their order.

@@ -31,6 +31,35 @@ constexpr long double kMostChordPerRadius = 4;
 // as much again of the trace time, so only such tori get it.
 constexpr long double kSturmRadiusPerTubeRadius = 4000;
 
+// Below 10^10 the text is the value to within 5e-7 and the double the text
+// to within 10^-15 of it: coordinates further apart than both roundings
+// together are written apart.
+bool surelyWrittenApart(long double a, long double b) {
+  constexpr long double kSmall = 1e10L;
+  const long double sizes = std::fabs(a) + std::fabs(b);
+  return sizes < kSmall && std::fabs(a - b) > 2e-6L + 1e-15L * sizes;
+}
+
+// The file writes each coordinate with six decimals and POV-Ray reads it
+// back into a double. Two ends that come back as one point make a cylinder
+// without length, which POV-Ray refuses. Ends that come back apart lie at
+// least about 2e-7 apart, far beyond POV-Ray's least length of 1e-10. (An
+// arc so small POV-Ray takes: a torus of radius 0, planes through a point.)
+bool onePointAsWritten(Vector a, Vector b) {
+  if (surelyWrittenApart(a.x, b.x) || surelyWrittenApart(a.y, b.y) || surelyWrittenApart(a.z, b.z))
+    return false;
+  return doubleAsWritten(a.x) == doubleAsWritten(b.x) &&
+         doubleAsWritten(a.y) == doubleAsWritten(b.y) &&
+         doubleAsWritten(a.z) == doubleAsWritten(b.z);
+}
+
+// A point that draws nothing: the path moves on to it, heading as it was.
+bool passOver(PathState& path, Vector end) {
+  path.currentPoint = end;
+  path.tangentShownAt = end;
+  return true;
+}
+
 // The first piece drawn leaves the first path point: every one before it
 // was a repeated point, which draws nothing.
 void noteLeaving(PathState& path, Vector direction) {
@@ -78,12 +107,8 @@ bool fitIsStraight(const ArcSegment& arc, Vector start, Vector startTangent, Vec
 bool emitArc(PathState& path, const RunOptions& options, PieceWriters writers,
              const ArcSegment& arc, Vector end) {
   const long double chord = distance(path.currentPoint, end);
-  if (chord == 0) {
-    // A repeated point: nothing to draw, and the path goes on as it was heading.
-    path.currentPoint = end;
-    path.tangentShownAt = end;
-    return true;
-  }
+  // A repeated point: nothing to draw, and the path goes on as it was heading.
+  if (chord == 0) return passOver(path, end);
   if (fitIsStraight(arc, path.currentPoint, path.startTangent, end, chord))
     return emitStraight(path, writers, end);
   Piece piece;
@@ -105,11 +130,7 @@ bool emitArc(PathState& path, const RunOptions& options, PieceWriters writers,
 
 bool emitStraight(PathState& path, PieceWriters writers, Vector end) {
   const Vector start = path.currentPoint;
-  if (distance(start, end) == 0) {
-    path.currentPoint = end;
-    path.tangentShownAt = end;
-    return true;
-  }
+  if (distance(start, end) == 0 || onePointAsWritten(start, end)) return passOver(path, end);
   const Vector backwards = subtract(start, end);
   Piece piece;
   piece.start = start;

@@ -58,7 +58,8 @@ bool fitIsStraight(const ArcSegment& arc, Vector start, Vector startTangent, Vec
 [[nodiscard]] bool emitArc(PathState& path, const RunOptions& options, PieceWriters writers,
                            const ArcSegment& arc, Vector end);
 // A straight piece from currentPoint to `end`, after which the path heads on
-// along it; nothing where the two points are one. May throw RunStop.
+// along it; nothing where the two points are one, or the scene file would
+// write them as one. May throw RunStop.
 [[nodiscard]] bool emitStraight(PathState& path, PieceWriters writers, Vector end);
 // The arc fitted from where the path stands, along its start tangent, to
 // `point`, handed over by emitArc; throws RunStop where its numbers cannot be

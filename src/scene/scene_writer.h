@@ -14,8 +14,9 @@ namespace arcweave {
 
 class SceneWriter final : public PieceWriter {
  public:
-  SceneWriter(TextSink& scene, const RunOptions& options) : scene_(scene), options_(options) {}
+  SceneWriter(TextSink& scene, const RunOptions& options);
 
+  bool canStart(Vector firstPoint) override;
   void startPath(Vector firstPoint) override;
   bool canWrite(const Piece& piece) override;
   void write(const Piece& piece) override;
@@ -28,10 +29,13 @@ class SceneWriter final : public PieceWriter {
  private:
   TextSink& scene_;
   const RunOptions& options_;
+  // Minor_Radius as POV-Ray reads it, and Minor_Radius*1.001, which widens
+  // the boxes.
+  double radius_;
+  double boxWidening_;
+  // Tangent_Length as POV-Ray works it out: 1, or with -r Minor_Radius*20.
+  double tangentLength_;
   WorldBox tightBox_;  // with -b, the box canWrite found for the piece
 };
-
-// Whether the scene file can hold a number: INF and NAN it cannot.
-bool sceneCanHold(long double value);
 
 }  // namespace arcweave

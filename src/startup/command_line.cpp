@@ -25,11 +25,21 @@ namespace {
 constexpr std::size_t kPatchNameLimit = 40;
 constexpr std::size_t kRadiusLimit = 40;
 
-// What the scene file declares itself, which a patch or texture name would overwrite.
+// The names a patch or its texture may not take, since declaring them would
+// change what another name stands for. A name either file comes to declare
+// or use goes here.
+// clang-format off
 constexpr std::string_view kDeclaredNames[] = {
+    // What the scene file declares itself.
     "Minor_Radius",   "Point_Radius",   "Point_Texture",      "Points",
     "Tangent_Radius", "Tangent_Length", "Tangent_Texture_In", "Tangent_Texture_Out",
+    // What the -s preview uses: the picture's size, which its camera reads,
+    // and the switch that leaves its floor out.
+    "image_width", "image_height", "No_Floor",
+    // The colours of colors.inc that the scene file and the README's scene use.
+    "White", "Red", "Green", "Blue",
 };
+// clang-format on
 
 constexpr std::string_view kUsageLines[] = {
     "",
@@ -113,20 +123,19 @@ bool isIdentifierStart(char c) {
 
 bool isIdentifierChar(char c) { return isIdentifierStart(c) || (c >= '0' && c <= '9'); }
 
-bool isDeclaredByTheFile(std::string_view name) {
+bool isTaken(std::string_view name) {
   for (const std::string_view declared : kDeclaredNames)
     if (name == declared) return true;
   return false;
 }
 
 // The name is declared in the scene file, so POV-Ray must accept it as one,
-// and neither it nor its texture's name may stand for another of the file's.
+// and neither it nor its texture's name may be one already taken.
 bool isValidPatchName(const std::string& name) {
   if (name.empty() || !isIdentifierStart(name[0])) return false;
   for (const char c : name)
     if (!isIdentifierChar(c)) return false;
-  return !isReservedWord(name) && !isDeclaredByTheFile(name) &&
-         !isDeclaredByTheFile(name + "_Texture");
+  return !isReservedWord(name) && !isTaken(name) && !isTaken(name + "_Texture");
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -197,6 +206,14 @@ bool readAxis(const std::string& text, int& axis) {
   if (letter < 'x' || letter > 'z') return false;
   axis = letter - 'x';
   return true;
+}
+
+// With -r, the tangent cylinders of -c are 20 tube radii long, and POV-Ray
+// refuses a cylinder shorter than 1e-10.
+bool tangentCylindersLongEnough(const RunOptions& options) {
+  constexpr double kShortestCylinder = 1e-10;
+  if (!options.tangentCylinders || !options.tubeRadiusGiven) return true;
+  return std::strtod(options.tubeRadiusText.c_str(), nullptr) * 20 >= kShortestCylinder;
 }
 
 // The parameter after an option that takes one; when there is none, the
@@ -321,11 +338,14 @@ void checkOptionValues(RunOptions& options, TextSink& console) {
     writeLine(console, "Invalid patch name: " + shownText(options.patchName));
     showUsage(console);
   }
-  // With -r the file sizes the spheres of -p and the cylinders of -c by the tube.
+  // Every torus arc's box is widened by Minor_Radius*1.001, and with -r the
+  // file sizes the spheres of -p and the cylinders of -c by the tube.
   const double largestMultiple =
-      !options.tubeRadiusGiven ? 1
-                               : (options.tangentCylinders ? 20 : (options.includePoints ? 2 : 1));
-  if (!readRadius(options.tubeRadiusText, largestMultiple, options.tubeRadius)) {
+      std::fmax(1.001, !options.tubeRadiusGiven
+                           ? 1
+                           : (options.tangentCylinders ? 20 : (options.includePoints ? 2 : 1)));
+  if (!readRadius(options.tubeRadiusText, largestMultiple, options.tubeRadius) ||
+      !tangentCylindersLongEnough(options)) {
     writeLine(console, "Invalid radius: " + shownText(options.tubeRadiusText));
     showUsage(console);
   }

@@ -86,6 +86,17 @@ void stopIfConsoleIsTheInput(const RunOptions& options, TextSink& console, const
   stopAsTheInputFile(options.inputName, console);
 }
 
+// The preview includes the scene file, which it can only where that is a
+// regular file (or a new name, which the run makes one): a device, a pipe or
+// a socket gives it nothing to read, or never ends. A folder is refused as
+// the scene file's own name is.
+void stopUnlessIncludable(const std::string& sceneName) {
+  struct stat status {};
+  if (::stat(sceneName.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
+    return;
+  stopWith(shownText(sceneName) + " is not a regular file, so the preview cannot include it.");
+}
+
 // What an output's name was found to be: where it leads, and the file there.
 struct Sighting {
   ResolvedName place;  // not resolved for standard output
@@ -213,6 +224,7 @@ bool openRunFiles(const RunOptions& options, TextSink& console, TextSink& errors
   catchEndingSignals();
   openInput(options, console, files);
   stopIfConsoleIsTheInput(options, console, files);
+  if (options.writePreview) stopUnlessIncludable(options.sceneName);
   Sighting input;
   if (options.inputName != kStandardStream) input.place = resolveName(options.inputName);
 

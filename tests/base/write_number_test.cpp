@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace arcweave {
 
@@ -190,6 +193,62 @@ TEST(WriteNumber, AppendsToWhatIsThere) {
   writeNumber(sink, -1, 6, 3);
   writeText(sink, ">");
   EXPECT_EQ(std::string(sinkText(sink)), "<    1.000000-1.000>");
+}
+
+// The double a reader gets is the text's value correctly rounded, whichever
+// path decides the text: the millionths, exact in a double below 2^53, or the
+// text itself.
+TEST(DoubleAsWritten, IsTheTextReadAsADouble) {
+  const long double values[] = {
+      0,
+      0.1L,
+      -0.1L,
+      1.0000005L,
+      123456.789012345L,
+      // 2^53 millionths: the last count a double holds exactly, and beyond.
+      9007199254.740991L,
+      9007199254.740992L,
+      9007199254.740993L,
+      -9007199254.7409935L,
+      // 1e17 + 8 is halfway between two doubles, and goes to the even one.
+      1e17L + 8,
+      1e17L + 24,
+      123456789012345678901234.5L,
+      1e36L,
+      -3.3e300L,
+      1.7976931348623157e308L,
+      1e4000L,
+      1e-300L,
+  };
+  std::mt19937_64 generator(21);
+  std::vector<long double> all(std::begin(values), std::end(values));
+  for (int i = 0; i < 2000; ++i) {
+    const long double magnitude =
+        std::pow(10.0L, std::uniform_real_distribution<long double>(-8, 20)(generator));
+    all.push_back(i % 2 ? magnitude : -magnitude);
+  }
+  for (const long double value : all) {
+    const std::string text = formatted(value, 12, 6);
+    const double expected = std::strtod(text.c_str(), nullptr);
+    const double got = doubleAsWritten(value);
+    EXPECT_TRUE(got == expected && std::signbit(got) == std::signbit(expected))
+        << test::showReal(value) << " written " << text << ": " << got << " against " << expected;
+  }
+  EXPECT_EQ(doubleAsWritten(1e17L + 8), 1e17);
+  EXPECT_TRUE(std::signbit(doubleAsWritten(-0.0000004L)));
+}
+
+// The text rounds to 18 digits: a value below the doubles' limit may be
+// written above it, and then reads as infinite.
+TEST(DoubleAsWritten, BeyondTheDoublesIsInfinite) {
+  const long double limit = std::numeric_limits<double>::max();
+  EXPECT_EQ(doubleAsWritten(limit), std::numeric_limits<double>::max());
+  EXPECT_LT(1.797693134862315807e308L, std::ldexp(1.0L, 1024) - std::ldexp(1.0L, 970));
+  EXPECT_EQ(formatted(1.797693134862315807e308L, 12, 6), " 1.79769313486231581E+0308");
+  EXPECT_TRUE(std::isinf(doubleAsWritten(1.797693134862315807e308L)));
+  EXPECT_TRUE(std::isinf(doubleAsWritten(-1e309L)));
+  EXPECT_TRUE(std::isinf(doubleAsWritten(std::numeric_limits<long double>::infinity())));
+  EXPECT_TRUE(std::isnan(doubleAsWritten(std::numeric_limits<long double>::quiet_NaN())));
 }
 
 }  // namespace

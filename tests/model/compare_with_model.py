@@ -56,15 +56,17 @@ if importlib.util.find_spec("numpy") is None:
 
 # Only once numpy is known to be there:
 import reference_model as model  # noqa: E402
-from model_command_line import OWN_IDENTIFIERS  # noqa: E402
+from model_command_line import OWN_IDENTIFIERS, PREVIEW_IDENTIFIERS  # noqa: E402
 from model_files import DIRECTORY, World  # noqa: E402
 from model_rules import (ALL_RULES, BYTE_ORDER_MARK, CUT_DIRECTIVE, CUT_NUMBER,  # noqa: E402
-                         EMPTY_NAMES, NUMBERS_TOO_LARGE, TABS_SEPARATE, USAGE_ON_STDERR)
+                         EMPTY_NAMES, NUMBERS_TOO_LARGE, ONE_WRITTEN_POINT, POVRAY_DOUBLES,
+                         PREVIEW_NAMES, TABS_SEPARATE, USAGE_ON_STDERR)
 
 # The hardening rules the program has so far; add each one as it lands.
 BUILT_RULES = frozenset({"tabs", "bom", "cut-number", "cut-directive", "bad-line-report",
                          "too-large", "long-line-report", "directive-report", "shown-text",
-                         "usage-on-stderr", "empty-names"})
+                         "usage-on-stderr", "empty-names", "povray-doubles", "one-written-point",
+                         "preview-names"})
 
 # Where the folder's absolute path stands in a case's command line.
 FOLDER_MARK = "@folder"
@@ -514,6 +516,43 @@ def huge_lines(rnd):
     ])
 
 
+def edge_of_doubles_lines(rnd):
+    """Coordinates about the largest double, whose six-decimal text POV-Ray
+    reads as a finite double or not; and far out, where a tangent cylinder's
+    two ends are one double."""
+    edge = rnd.choice(["1.7976931348623157e308", "1.79769313486231580e308",
+                       "1.79769313486231581e308", "1.7976931348623158e308", "1e308"])
+    offset = rnd.choice(["1e15", "9e15", "1e16", "2e16", "1e17", "1e20"])
+    return rnd.choice([
+        ["0 0 0", "1 0 0", f"{edge} 0 0"],
+        ["0 0 0", "1 1 0", "2 0 0", f"{edge} 1 0", "3 1 -1"],
+        [f"{edge} 0 0", f"{edge} 1 0", f"{edge} 0 1"],
+        [f"{offset} 0 0", f"{offset} 1 0", f"{offset} 1 1", f"{offset} 3 1"],
+        [f"0 0 {offset}", f"1 0 {offset}", f"2 0 {offset}", f"3 0 {offset}"],
+        ["0 0 0", f"{edge} {edge} 0", f"0 {edge} 0"],
+    ])
+
+
+def near_duplicate_lines(rnd):
+    """An ordinary path with points closer than the file's sixth decimal to
+    the one before, straight on and after a bend, and such a closing."""
+    base = rnd.choice([["0 0 0", "1 0 0", "2 0 0"], ["0 0 0", "1 1 0", "2 0 0"],
+                       ["1 2 3", "2 2 3", "2 3 3"]])
+    lines = list(base)
+    x, y, z = (Decimal(c) for c in base[-1].split())
+    for _ in range(rnd.randint(1, 4)):
+        d = Decimal(rnd.choice(["0.0000001", "0.0000004", "0.0000005", "0.0000006", "-0.0000003"]))
+        axis = rnd.randrange(3)
+        x, y, z = (x + d if axis == 0 else x, y + d if axis == 1 else y, z + d if axis == 2 else z)
+        lines.append(f"{x} {y} {z}")
+        if rnd.random() < 0.5:
+            x, y, z = x + 1, y + rnd.choice([0, 1]), z
+            lines.append(f"{x} {y} {z}")
+    if rnd.random() < 0.3:
+        lines.append(rnd.choice(["0.0000001 0 0", "1 2 3.0000002"]))
+    return lines
+
+
 # ------------------------------------------------------------ the path's lines
 
 def first_lines(rnd, options, rules):
@@ -577,10 +616,15 @@ def later_lines(rnd, walk, rules):
 
 
 def input_bytes(rnd, options, rules):
-    if NUMBERS_TOO_LARGE in rules and rnd.random() < 0.05:
+    k = rnd.random()
+    if NUMBERS_TOO_LARGE in rules and k < 0.05:
         lines = huge_lines(rnd)
     elif "-k" in options:
         lines = corner_lines(rnd, options, rules)
+    elif POVRAY_DOUBLES in rules and k < 0.1:
+        lines = edge_of_doubles_lines(rnd)
+    elif ONE_WRITTEN_POINT in rules and k < 0.15:
+        lines = near_duplicate_lines(rnd)
     else:
         lines, walk = first_lines(rnd, options, rules)
         lines += later_lines(rnd, walk, rules)
@@ -607,6 +651,9 @@ BAD_RADII = ["0", "-1", "+1", "1e", "abc", "", "0.0", "1e400", "1e-400", "1,5", 
 GOOD_NAMES = ["Tube", "_a1", "Torus_Patch", "Tangent", "Pipe" * 12, "Union", "x1"]
 BAD_NAMES = ["union", "box", "x", "9x", "a-b", "-t", "Point", "Minor", "Tangent_Texture"] \
     + sorted(OWN_IDENTIFIERS)
+# A radius whose 1.001 times is beyond the doubles, radii just short of it, and
+# radii about the shortest whose tangent cylinders POV-Ray takes.
+EDGE_RADII = ["1.7976931348623157e308", "1.796e308", "1.795e308", "1e300", "4e-12", "6e-12"]
 OPTION_SPELLINGS = {"-t": ["-t", "-T", "/t", "/T", "-tangent", "-Tx"],
                     "-p": ["-p", "-P", "/p"], "-c": ["-c", "/C", "-cylinders"],
                     "-b": ["-b", "-B", "/b", "-box"],
@@ -653,9 +700,11 @@ def make_case(rnd, rules):
         if rnd.random() < {"-f": 0.15, "-b": 0.4, "-q": 0.15}.get(option, 0.3):
             options[option] = None
     if rnd.random() < 0.15:
-        options["-n"] = rnd.choice(GOOD_NAMES + GOOD_NAMES + BAD_NAMES)
+        taken = sorted(PREVIEW_IDENTIFIERS) if PREVIEW_NAMES in rules else []
+        options["-n"] = rnd.choice(GOOD_NAMES + GOOD_NAMES + BAD_NAMES + taken)
     if rnd.random() < 0.25:
-        options["-r"] = rnd.choice(GOOD_RADII * 5 + BAD_RADII)
+        edge = EDGE_RADII if POVRAY_DOUBLES in rules else []
+        options["-r"] = rnd.choice(GOOD_RADII * 5 + BAD_RADII + edge)
     if rnd.random() < 0.25:
         options["-k"] = rnd.choice(GOOD_BEND_RADII * 5 + BAD_RADII)
         # -k refuses -t: now and then the two together, for the usage text.

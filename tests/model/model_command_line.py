@@ -6,7 +6,7 @@ import re
 from dataclasses import dataclass
 
 from model_number_text import nearest_longdouble
-from model_rules import ALL_RULES, EMPTY_NAMES, USAGE_ON_STDERR
+from model_rules import ALL_RULES, EMPTY_NAMES, POVRAY_DOUBLES, PREVIEW_NAMES, USAGE_ON_STDERR
 from model_shown_text import shown
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -24,6 +24,10 @@ DEFAULT_RADIUS = "0.05"
 OWN_IDENTIFIERS = frozenset({
     "Minor_Radius", "Point_Radius", "Point_Texture", "Points", "Tangent_Radius",
     "Tangent_Length", "Tangent_Texture_In", "Tangent_Texture_Out"})
+# And those the -s preview uses, and the colours the scene file and the
+# README's scene take from colors.inc.
+PREVIEW_IDENTIFIERS = frozenset({"image_width", "image_height", "No_Floor",
+                                 "White", "Red", "Green", "Blue"})
 IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z0-9_]*\Z")
 # Digits with an optional point and an optional exponent; no sign before it.
 PLAIN_DECIMAL = re.compile(r"(?=\.?[0-9])[0-9]*(\.[0-9]*)?([eE][+-]?[0-9]+)?\Z")
@@ -179,9 +183,10 @@ def parse_command_line(args, rules=ALL_RULES):
     return options
 
 
-def patch_name_is_valid(name):
+def patch_name_is_valid(name, rules=ALL_RULES):
+    taken = OWN_IDENTIFIERS | (PREVIEW_IDENTIFIERS if PREVIEW_NAMES in rules else frozenset())
     return IDENTIFIER.match(name) is not None and name not in RESERVED_WORDS \
-        and name not in OWN_IDENTIFIERS and name + "_Texture" not in OWN_IDENTIFIERS
+        and name not in taken and name + "_Texture" not in taken
 
 
 def radius_is_valid(text, largest_multiple=1):
@@ -194,21 +199,32 @@ def radius_is_valid(text, largest_multiple=1):
     return 0 < value and value * largest_multiple < float("inf")
 
 
-def largest_radius_multiple(options):
+def largest_radius_multiple(options, rules=ALL_RULES):
     """With -r the file sizes the spheres of -p by twice the tube's radius and
-    the cylinders of -c by twenty times."""
-    if not options.radius_given:
-        return 1
-    return 20 if options.tangent_cylinders else 2 if options.include_points else 1
+    the cylinders of -c by twenty times; once POV-Ray's reading is the rule,
+    every arc's box widens by 1.001 times it."""
+    given = 1
+    if options.radius_given:
+        given = 20 if options.tangent_cylinders else 2 if options.include_points else 1
+    return max(given, 1.001) if POVRAY_DOUBLES in rules else given
+
+
+def tangent_cylinders_long_enough(options, rules):
+    """With -r the cylinders of -c are 20 tube radii long; once POV-Ray's
+    reading is the rule, they may not be shorter than the 1e-10 it refuses."""
+    if POVRAY_DOUBLES not in rules or not options.tangent_cylinders or not options.radius_given:
+        return True
+    return float(options.radius_text) * 20.0 >= 1e-10
 
 
 def check_command_line(options, rules=ALL_RULES):
     """The patch name first, then the radius, then -k's bend radius, by the
     radius's rules, then the up axis (x, y or z in either case): each a line
     and the usage text."""
-    if not patch_name_is_valid(options.patch_name):
+    if not patch_name_is_valid(options.patch_name, rules):
         show_usage("Invalid patch name: " + shown(options.patch_name, rules) + "\r\n")
-    if not radius_is_valid(options.radius_text, largest_radius_multiple(options)):
+    if not radius_is_valid(options.radius_text, largest_radius_multiple(options, rules)) \
+            or not tangent_cylinders_long_enough(options, rules):
         show_usage("Invalid radius: " + shown(options.radius_text, rules) + "\r\n")
     if options.bend_radius_text is not None and not radius_is_valid(options.bend_radius_text):
         show_usage("Invalid bend radius: " + shown(options.bend_radius_text, rules) + "\r\n")

@@ -31,6 +31,8 @@ class PathSteps(NamedTuple):
     stop_on_bad_input: Callable  # (run, message)
     report_bad_line: Callable  # (run, line)
     stopped: type  # the exception that ends a run, raised with its exit status
+    straight_draws_nothing: Callable  # (run, start, end): a straight piece there draws nothing
+    first_point_fits: Callable  # (run, point): stops where the file cannot hold it
 
 
 @dataclass
@@ -106,6 +108,7 @@ class CornerWalk:
     def start_tube(self, at):
         self.run.path.current_point = at
         self.run.path.loop_start = at
+        self.steps.first_point_fits(self.run, at)
         write_scene_header(self.run.scene, self.run.options)
         self.started = True
 
@@ -140,7 +143,7 @@ class CornerWalk:
         if left == 0:
             return
         path = self.run.path
-        if distance(path.current_point, end) != 0:
+        if not self.steps.straight_draws_nothing(self.run, path.current_point, end):
             self.steps.emit_straight_piece(self.run, path.current_point, end, path.current_point)
         path.current_point = end
         self.length = self.length + left

@@ -18,6 +18,13 @@ is named after it, so each is found at a glance:
     SHOWN_TEXT            model_shown_text.shown
     USAGE_ON_STDERR       model_command_line.console_moves_for_usage
     EMPTY_NAMES           model_command_line.empty_name_refused
+    POVRAY_DOUBLES        reference_model.stop_on_numbers_too_large,
+                          reference_model.tangent_cylinders_stand,
+                          reference_model.first_point_fits and
+                          model_command_line.largest_radius_multiple and
+                          model_command_line.tangent_cylinders_long_enough
+    ONE_WRITTEN_POINT     reference_model.straight_draws_nothing
+    PREVIEW_NAMES         model_command_line.patch_name_is_valid
 """
 
 # Each rule's name is what the comparison's --rules option takes.
@@ -33,7 +40,15 @@ DIRECTIVE_REPORT = "directive-report"   # item 19: a bad directive's fault named
 SHOWN_TEXT = "shown-text"               # item 9: quoted input and names escape control bytes
 USAGE_ON_STDERR = "usage-on-stderr"     # item 20: with the scene on "-", the usage text too
 EMPTY_NAMES = "empty-names"             # item 18: an empty file name is a usage error
+# Items 11 and 12: a number POV-Ray reads as an infinite double, a tangent
+# cylinder whose ends are one double, a plane POV-Ray cannot normalise and a
+# radius whose box widening overflows stop the run.
+POVRAY_DOUBLES = "povray-doubles"
+# Item 10: a straight piece whose ends the file writes as one point draws nothing.
+ONE_WRITTEN_POINT = "one-written-point"
+PREVIEW_NAMES = "preview-names"         # item 14: the preview's names and four colours are taken
 
 ALL_RULES = frozenset({TABS_SEPARATE, BYTE_ORDER_MARK, CUT_NUMBER, CUT_DIRECTIVE,
                        BAD_LINE_REPORT, NUMBERS_TOO_LARGE, LONG_LINE_REPORT, DIRECTIVE_REPORT,
-                       SHOWN_TEXT, USAGE_ON_STDERR, EMPTY_NAMES})
+                       SHOWN_TEXT, USAGE_ON_STDERR, EMPTY_NAMES, POVRAY_DOUBLES,
+                       ONE_WRITTEN_POINT, PREVIEW_NAMES})

@@ -56,8 +56,11 @@ from model_files import (DIRECTORY, OpenFailed, World, answer_to_overwrite, key_
 from model_input import InputText, field_separators, read_point_line
 from model_number_text import number_text
 from model_random_path import MAX_TRIES, RandomGenerator, random_point_near, read_random_directive
+from model_povray import (one_point_as_written, plane_normal_usable, radius_as_read,
+                          reads_as_finite, tangent_cylinder_collapses, tangent_length,
+                          torus_box_fits, world_box_fits)
 from model_rules import (ALL_RULES, BAD_LINE_REPORT, DIRECTIVE_REPORT, LONG_LINE_REPORT,
-                         NUMBERS_TOO_LARGE)
+                         NUMBERS_TOO_LARGE, ONE_WRITTEN_POINT, POVRAY_DOUBLES)
 from model_shown_text import shown
 from model_scene import (TextLines, arc_angles_in_degrees, torus_box_terms, write_scene_closing,
                          write_scene_header, write_straight_piece, write_tangent_cylinders,
@@ -171,11 +174,20 @@ def add_control_point(run, label, point):
     echo_point(run, label, point)
 
 
-def stop_on_numbers_too_large(run, numbers):
+def stop_on_numbers_too_large(run, numbers, povray_reads=True):
     """Before a piece is written: a number it would write that is infinite
     or not a number stops the run, and the piece is not written; only once
-    that rule holds (before, such numbers were written as INF and NAN)."""
-    if NUMBERS_TOO_LARGE in run.rules and not all(np.isfinite(n) for n in numbers):
+    that rule holds (before, such numbers were written as INF and NAN). Once
+    POV-Ray's reading is the rule, a number whose text POV-Ray reads as an
+    infinite double stops it too, and so does `povray_reads` false: a sum,
+    cylinder or plane of the piece that POV-Ray cannot work out."""
+    if NUMBERS_TOO_LARGE not in run.rules:
+        return
+    if POVRAY_DOUBLES in run.rules:
+        fits = all(reads_as_finite(n) for n in numbers) and povray_reads
+    else:
+        fits = all(np.isfinite(n) for n in numbers)
+    if not fits:
         stop_on_bad_input(run, "ERROR: coordinates too large to draw the path.")
 
 
@@ -183,6 +195,36 @@ def cylinder_numbers(run, start_point, start_tangent, end_point, end_tangent):
     if not run.options.tangent_cylinders:
         return []
     return [*start_point, *normalize(start_tangent), *end_point, *normalize(end_tangent)]
+
+
+def tangent_cylinders_stand(run, start_point, start_tangent, end_point, end_tangent):
+    """With -c, POV-Ray's sum of each tangent cylinder's point and direction
+    leaves the point; always true where its numbers are not finite (they
+    stop the run on their own)."""
+    if not run.options.tangent_cylinders or POVRAY_DOUBLES not in run.rules:
+        return True
+    numbers = cylinder_numbers(run, start_point, start_tangent, end_point, end_tangent)
+    if not all(reads_as_finite(n) for n in numbers):
+        return True
+    length = tangent_length(run.options)
+    return not tangent_cylinder_collapses(start_point, normalize(start_tangent), length) \
+        and not tangent_cylinder_collapses(end_point, normalize(end_tangent), length)
+
+
+def straight_draws_nothing(run, start, end):
+    """A straight piece to a repeated point, or, once that rule holds, to one
+    the file writes as the current point: no piece, and the path heads on as
+    it was. (An arc so small is drawn: POV-Ray takes it.)"""
+    if distance(start, end) == 0:
+        return True
+    return ONE_WRITTEN_POINT in run.rules and one_point_as_written(start, end)
+
+
+def first_point_fits(run, point):
+    """With -p, the Points block holds the path's first point whatever is drawn."""
+    if run.options.include_points and POVRAY_DOUBLES in run.rules \
+            and not all(reads_as_finite(c) for c in point):
+        stop_on_bad_input(run, "ERROR: coordinates too large to draw the path.")
 
 
 def note_leaving(run, direction):
@@ -195,16 +237,22 @@ def note_leaving(run, direction):
 def emit_arc(run, arc, start, end, cylinder_point):
     """The torus arc from `start` to `end` (with -c its tangent cylinders, the
     first standing at `cylinder_point`); the path moves on to its end."""
+    radius = radius_as_read(run.options)
     if run.options.tight_boxes:
         box = world_box(arc, start, end, run.options.tube_radius)
         box_numbers = [*box.low, *box.high]
     else:
         box = None
         box_numbers = torus_box_terms(arc)
-    stop_on_numbers_too_large(run, [
-        arc.radius, *box_numbers, *arc.centre, *arc_angles_in_degrees(arc),
-        *arc.start_tangent, *start, *arc.end_tangent, *end,
-        *cylinder_numbers(run, cylinder_point, arc.start_tangent, end, arc.end_tangent)])
+    numbers = [arc.radius, *box_numbers, *arc.centre, *arc_angles_in_degrees(arc),
+               *arc.start_tangent, *start, *arc.end_tangent, *end,
+               *cylinder_numbers(run, cylinder_point, arc.start_tangent, end, arc.end_tangent)]
+    povray_reads = POVRAY_DOUBLES not in run.rules or not all(reads_as_finite(n) for n in numbers) \
+        or ((world_box_fits(box, radius) if box else torus_box_fits(*box_numbers, radius))
+            and plane_normal_usable(arc.start_tangent) and plane_normal_usable(arc.end_tangent)
+            and tangent_cylinders_stand(run, cylinder_point, arc.start_tangent, end,
+                                        arc.end_tangent))
+    stop_on_numbers_too_large(run, numbers, povray_reads)
     # With tangents pointing away from the kept arc, the end lies behind the
     # start's plane exactly when the arc turns through less than half a circle.
     minor_arc = dot(subtract(end, start), arc.start_tangent) < 0
@@ -223,8 +271,9 @@ def emit_straight_piece(run, start, end, cylinder_point):
     leaves it straight on."""
     backwards = subtract(start, end)
     forwards = subtract(end, start)
-    stop_on_numbers_too_large(run, [
-        *start, *end, *cylinder_numbers(run, cylinder_point, backwards, end, forwards)])
+    stop_on_numbers_too_large(
+        run, [*start, *end, *cylinder_numbers(run, cylinder_point, backwards, end, forwards)],
+        tangent_cylinders_stand(run, cylinder_point, backwards, end, forwards))
     write_straight_piece(run.scene, start, end, run.options)
     if run.options.tangent_cylinders:
         write_tangent_cylinders(run.scene, cylinder_point, backwards, end, forwards)
@@ -251,7 +300,10 @@ def emit_fitted_piece(run, arc, start, end, cylinder_point):
     if chord == 0:
         run.path.current_point = end
     elif is_straight(arc, chord) or along_one_line(run.path.start_tangent, subtract(end, start)):
-        emit_straight_piece(run, start, end, cylinder_point)
+        if straight_draws_nothing(run, start, end):
+            run.path.current_point = end
+        else:
+            emit_straight_piece(run, start, end, cylinder_point)
     else:
         emit_arc(run, arc, start, end, cylinder_point)
 
@@ -281,6 +333,7 @@ def start_from_tangent(run, first, second, third):
     run.path.start_tangent = subtract(first, second)
     run.path.loop_start = second
     arc = fit_arc_from_tangent(second, third, run.path.start_tangent)
+    first_point_fits(run, second)
     write_scene_header(run.scene, run.options)
     # The start cylinder stands at the tangent control point.
     emit_fitted_piece(run, arc, second, third, first)
@@ -296,15 +349,17 @@ def start_through_points(run, first, second, third):
         echo_point(run, "Initial control point", point)
     arc = fit_arc_through_points(first, second, third)
     run.path.loop_start = first
+    first_point_fits(run, first)
     write_scene_header(run.scene, run.options)
-    if not is_straight(arc, distance(first, third)) \
-            and not along_one_line(subtract(second, first), subtract(third, second)):
-        emit_arc(run, arc, first, third, first)
-        return
     # Three equal points write nothing, and the fit's start tangent stays.
     run.path.start_tangent = arc.start_tangent
+    if not is_straight(arc, distance(first, third)) \
+            and not along_one_line(subtract(second, first), subtract(third, second)):
+        # As every later fit: still straight along its own start tangent.
+        emit_fitted_piece(run, arc, first, third, first)
+        return
     for start, end in ((first, second), (second, third)):
-        if distance(start, end) != 0:
+        if not straight_draws_nothing(run, start, end):
             emit_straight_piece(run, start, end, start)
         run.path.current_point = end
 
@@ -432,7 +487,7 @@ def close_the_loop(run):
 # What -k's path draws and stops with, as every path does.
 CORNER_PATH_STEPS = PathSteps(add_control_point, emit_straight_piece, emit_fitted_piece,
                               is_straight, along_one_line, stop_on_bad_input, report_bad_line,
-                              RunStopped)
+                              RunStopped, straight_draws_nothing, first_point_fits)
 
 
 def finish_run(run):

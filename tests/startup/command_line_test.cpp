@@ -170,6 +170,14 @@ TEST(CommandLine, ANameThatIsNoSceneIdentifierIsRefusedAsGiven) {
       {{"-n", "Tangent_Length", "in.txt", "out.inc"}, "Tangent_Length"},
       {{"-n", "Tangent_Texture_In", "in.txt", "out.inc"}, "Tangent_Texture_In"},
       {{"-n", "Tangent_Texture_Out", "-c", "in.txt", "out.inc"}, "Tangent_Texture_Out"},
+      // Nor one the preview uses, nor a colour the file and the README's scene use.
+      {{"-n", "image_width", "in.txt", "out.inc"}, "image_width"},
+      {{"-n", "image_height", "-s", "p.pov", "in.txt", "out.inc"}, "image_height"},
+      {{"-n", "No_Floor", "in.txt", "out.inc"}, "No_Floor"},
+      {{"-n", "White", "in.txt", "out.inc"}, "White"},
+      {{"-n", "Red", "in.txt", "out.inc"}, "Red"},
+      {{"-n", "Green", "in.txt", "out.inc"}, "Green"},
+      {{"-n", "Blue", "in.txt", "out.inc"}, "Blue"},
   };
   // clang-format on
   for (const auto& [arguments, shown] : cases) {
@@ -216,6 +224,8 @@ TEST(CommandLine, FlagsForReplacingAndForTheTubeRadius) {
       {"1.5E+2", 150},
       {"007", 7},
       {std::string(40, '1'), 1111111111111111111111111111111111111111.0L},
+      // 1.001 times it, the widening of every arc's box, is still a double.
+      {"1.7958e308", 1.7958e308L},
   };
   for (const auto& [text, value] : radii) {
     SCOPED_TRACE(text);
@@ -249,6 +259,20 @@ TEST(CommandLine, ARadiusThatIsNoPlainPositiveNumberIsRefusedAsGiven) {
       EXPECT_EQ(parsed.console, message + text + "\r\n" + usageText());
     }
   }
+  // A double, but 1.001 times it, the widening of every arc's box, is not:
+  // no tube's radius; a bend radius, which is never written, it may be.
+  for (const std::string text : {"1.7976931348623157e308", "1.7959e308"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(parse({"-r", text, "in.txt", "out.inc"}).console,
+              "Invalid radius: " + text + "\r\n" + usageText());
+    EXPECT_TRUE(parse({"-k", text, "in.txt", "out.inc"}).options.has_value());
+  }
+  // With -r the cylinders of -c are 20 radii long: not shorter than the
+  // 1e-10 POV-Ray refuses.
+  EXPECT_EQ(parse({"-c", "-r", "4e-12", "in.txt", "out.inc"}).console,
+            "Invalid radius: 4e-12\r\n" + usageText());
+  EXPECT_TRUE(parse({"-c", "-r", "6e-12", "in.txt", "out.inc"}).options.has_value());
+  EXPECT_TRUE(parse({"-r", "4e-12", "in.txt", "out.inc"}).options.has_value());
   // The patch name is looked at first, then the tube's radius.
   EXPECT_EQ(parse({"-n", "union", "-r", "0", "a", "b"}).console,
             "Invalid patch name: union\r\n" + usageText());
