@@ -28,7 +28,8 @@ void putVertex(TextSink& out, Vector position, Vector normal) {
 
 char* putTriangle(char* p, std::string_view prefix, std::uint64_t a, std::uint64_t b,
                   std::uint64_t c) {
-  std::memcpy(p, prefix.data(), prefix.size());
+  // An empty prefix may have no bytes at all to copy from.
+  if (!prefix.empty()) std::memcpy(p, prefix.data(), prefix.size());
   p += prefix.size();
   p = putUint32(p, static_cast<std::uint32_t>(a));
   p = putUint32(p, static_cast<std::uint32_t>(b));
