@@ -5,6 +5,9 @@
 
 namespace arcweave {
 
+// The mesh file's format, from its name's extension.
+enum class MeshFormat { Obj, Stl, Ply, Glb };
+
 struct RunOptions {
   enum class Request { Run, ShowHelp, ShowVersion };
   Request request = Request::Run;  // --help and --version only answer, then end
@@ -29,6 +32,14 @@ struct RunOptions {
   long double bendRadius = 0;
   bool writePreview = false;  // -s: also a ready-to-render scene, named previewName
   std::string previewName;
+  // -m: also the tube as a triangle mesh, named meshName, in meshFormat.
+  bool writeMesh = false;
+  std::string meshName;
+  MeshFormat meshFormat = MeshFormat::Obj;
+  // -d: the largest distance of the mesh from the tube, as typed and its
+  // value; without -d, the tube's radius / 100.
+  std::string deviationText;
+  long double deviation = 0;
   // -u: the axis that points up in the preview, as typed, and its index (x 0, y 1, z 2).
   std::string upAxisText = "y";
   int upAxis = 1;

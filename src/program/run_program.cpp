@@ -9,6 +9,8 @@
 #include "base/run_stop.h"
 #include "base/shown_text.h"
 #include "input/input_file.h"
+#include "mesh/mesh_writer.h"
+#include "mesh/shortest_number.h"
 #include "path/corner_path.h"
 #include "path/first_segment.h"
 #include "path/path_loop.h"
@@ -56,6 +58,31 @@ void writePreview(const PathState& path, const RunOptions& options, PreviewFrame
   closeText(preview);
 }
 
+// Once a run, on standard error: where the tube turns straight back, its
+// mesh folds onto itself. Only a note, after the files are in place: a
+// standard error that cannot take it changes nothing.
+void reportTurnsBack(const MeshReport& mesh, TextSink& console, TextSink& errors) {
+  if (mesh.turnsBack == 0) return;
+  char place[100];
+  char* p = putShortest(place, mesh.firstTurnBack.x);
+  *p++ = ' ';
+  p = putShortest(p, mesh.firstTurnBack.y);
+  *p++ = ' ';
+  p = putShortest(p, mesh.firstTurnBack.z);
+  const std::string at(place, p);
+  const std::string where =
+      mesh.turnsBack == 1 ? at
+                          : std::to_string(mesh.turnsBack) + " places (the first at " + at + ")";
+  // Both may be standard error: the console's lines so far go first.
+  flushText(console);
+  writeText(errors, "arcweave: the tube turns straight back at " + where +
+                        ": the mesh is not a closed solid there\n");
+  try {
+    flushText(errors);
+  } catch (const RunStop&) {
+  }
+}
+
 // Only a note, after the console's last lines: a standard error that cannot
 // take it changes nothing.
 void noteTightBends(const TightBendWatch& tightBends, TextSink& console, TextSink& errors) {
@@ -90,9 +117,12 @@ void runProgram(const std::vector<std::string>& arguments, TextSink& console, Te
   SceneWriter sceneWriter(scene, options);
   PreviewFramer previewFramer(options.tubeRadius, options.upAxis);
   TightBendWatch tightBends(console, options);
+  MeshWriter meshWriter(
+      {options.meshFormat, options.tubeRadius, options.deviation, options.patchName});
   std::vector<PieceWriter*> writers{&sceneWriter};
   if (options.writePreview) writers.push_back(&previewFramer);
   writers.push_back(&tightBends);
+  if (options.writeMesh) writers.push_back(&meshWriter);
 
   PathState path;
   if (options.cornerPath) {
@@ -106,7 +136,13 @@ void runProgram(const std::vector<std::string>& arguments, TextSink& console, Te
     TextSink preview = outputSink(files, OutputRole::Preview);
     writePreview(path, options, previewFramer.frame(), preview, include, console);
   }
+  MeshReport mesh;
+  if (options.writeMesh) {
+    TextSink meshFile = outputSink(files, OutputRole::Mesh);
+    mesh = meshWriter.finish(meshFile, console);
+  }
   replaceOutputFiles(files, options);
+  reportTurnsBack(mesh, console, errors);
   closeInput(files.input);
   sayGoodbye(console, options);
   noteTightBends(tightBends, console, errors);

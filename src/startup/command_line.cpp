@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "base/run_stop.h"
 #include "base/shown_text.h"
@@ -43,7 +44,7 @@ constexpr std::string_view kDeclaredNames[] = {
 constexpr std::string_view kUsageLines[] = {
     "",
     "Syntax is ARCWEAVE [-t] [-p] [-c] [-b] [-f] [-l] [-q] [-n name] [-r radius] [-k radius] "
-    "[-s name] [-u axis] <input file> <output file>",
+    "[-s name] [-u axis] [-m name] [-d deviation] <input file> <output file>",
     "",
     "The -t flag signifies that the first two points define a",
     "  tangent to the first torus. If this flag is not specified",
@@ -87,6 +88,13 @@ constexpr std::string_view kUsageLines[] = {
     "",
     "The -u flag names the axis, x, y or z, that points up in the",
     "  scene of -s. The default is y.",
+    "",
+    "The -m flag also writes the tube as a triangle mesh of the given",
+    "  name, in the format its extension gives: .obj, .stl, .ply or .glb.",
+    "",
+    "The -d flag sets the largest distance allowed between the mesh",
+    "  and the tube, as a plain positive number. The default is the",
+    "  radius divided by 100.",
     "",
     "The -h flag, or --help, shows this text; --version shows the",
     "  version of ARCWEAVE.",
@@ -154,14 +162,40 @@ bool isPlainDecimal(std::string_view text) {
 // The radius is written into the file as typed, so it must be a number that
 // POV-Ray, which reads doubles, takes as the same positive finite value; so
 // must the sizes the file makes of it, up to `largestMultiple` times it.
-// The bend radius of -k is never written, but takes the same rules, so that
-// the two radii of a command line are typed alike.
+// The bend radius of -k and the deviation of -m's mesh are never written,
+// but take the same rules, so that the numbers of a command line are typed
+// alike.
 bool readRadius(const std::string& text, double largestMultiple, long double& radius) {
   if (text.size() > kRadiusLimit || !isPlainDecimal(text)) return false;
   const double asPovRayReadsIt = std::strtod(text.c_str(), nullptr);
   if (!(asPovRayReadsIt > 0) || !std::isfinite(asPovRayReadsIt * largestMultiple)) return false;
   radius = std::strtold(text.c_str(), nullptr);
   return true;
+}
+
+bool endsWith(std::string_view name, std::string_view extension) {
+  if (name.size() < extension.size()) return false;
+  const std::string_view end = name.substr(name.size() - extension.size());
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    const char c = end[i];
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower != extension[i]) return false;
+  }
+  return true;
+}
+
+// The mesh's format follows its name's extension, in either case.
+bool meshFormatOf(const std::string& name, MeshFormat& format) {
+  constexpr std::pair<std::string_view, MeshFormat> kFormats[] = {{".obj", MeshFormat::Obj},
+                                                                  {".stl", MeshFormat::Stl},
+                                                                  {".ply", MeshFormat::Ply},
+                                                                  {".glb", MeshFormat::Glb}};
+  for (const auto& [extension, each] : kFormats) {
+    if (!endsWith(name, extension)) continue;
+    format = each;
+    return true;
+  }
+  return false;
 }
 
 // One letter, x, y or z in either case, its index into a point's coordinates.
@@ -246,7 +280,8 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
         if (unknownOption) break;
         options.request = RunOptions::Request::ShowHelp;
         return options;
-      // The parameter after -n, -r or -k is its value whatever it looks like.
+      // The parameter after -n, -r, -k, -s, -u, -m or -d is its value whatever
+      // it looks like.
       case 'N':
         takeParameter(arguments, i, options.patchName, kPatchNameLimit);
         break;
@@ -261,6 +296,13 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
       case 'S':
         options.writePreview = true;
         takeParameter(arguments, i, options.previewName);
+        break;
+      case 'M':
+        options.writeMesh = true;
+        takeParameter(arguments, i, options.meshName);
+        break;
+      case 'D':
+        takeParameter(arguments, i, options.deviationText);
         break;
       case 'U':
         takeParameter(arguments, i, options.upAxisText);
@@ -285,6 +327,9 @@ RunOptions parseCommandLine(const std::vector<std::string>& arguments, TextSink&
     showUsage(console);
   // A pipe starts at its first corner: no point is left to give a tangent.
   if (options.cornerPath && options.tangentStart) showUsage(console);
+  // The mesh is a file of its own, never standard output.
+  if (options.writeMesh && (options.meshName.empty() || options.meshName == "-"))
+    showUsage(console);
   return options;
 }
 
@@ -306,6 +351,16 @@ void checkOptionValues(RunOptions& options, TextSink& console) {
   }
   if (options.cornerPath && !readRadius(options.bendRadiusText, 1, options.bendRadius)) {
     writeLine(console, "Invalid bend radius: " + shownText(options.bendRadiusText));
+    showUsage(console);
+  }
+  if (options.deviationText.empty()) {
+    options.deviation = options.tubeRadius / 100;
+  } else if (!readRadius(options.deviationText, 1, options.deviation)) {
+    writeLine(console, "Invalid deviation: " + shownText(options.deviationText));
+    showUsage(console);
+  }
+  if (options.writeMesh && !meshFormatOf(options.meshName, options.meshFormat)) {
+    writeLine(console, "Unknown mesh format: " + shownText(options.meshName));
     showUsage(console);
   }
   if (!readAxis(options.upAxisText, options.upAxis)) {

@@ -207,6 +207,7 @@ std::vector<RunOutput> runOutputs(const RunOptions& options) {
   std::vector<RunOutput> outputs;
   outputs.push_back({OutputRole::Scene, options.sceneName, {}});
   if (options.writePreview) outputs.push_back({OutputRole::Preview, options.previewName, {}});
+  if (options.writeMesh) outputs.push_back({OutputRole::Mesh, options.meshName, {}});
   return outputs;
 }
 

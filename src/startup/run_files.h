@@ -17,7 +17,7 @@ namespace arcweave {
 // and replacement applies to each output in the list runOutputs gives, in
 // its order: a new output is one more role, one more entry there, and the
 // writing of it in runProgram.
-enum class OutputRole { Scene, Preview };
+enum class OutputRole { Scene, Preview, Mesh };
 
 struct RunOutput {
   OutputRole role = OutputRole::Scene;
@@ -31,7 +31,8 @@ struct RunFiles {
   std::vector<RunOutput> outputs;  // as runOutputs lists them
 };
 
-// The outputs the options ask for: the scene file, then with -s the preview.
+// The outputs the options ask for: the scene file, then with -s the preview,
+// then with -m the mesh.
 std::vector<RunOutput> runOutputs(const RunOptions& options);
 
 // True when the name names an existing file that is not a folder, whatever

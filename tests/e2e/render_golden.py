@@ -40,7 +40,7 @@ def case_options(args):
             name = args[i + 1][:40]
         elif letter == "P":
             points = True
-        if letter in "NRKSU":
+        if letter in "NRKSMDU":
             i += 1
         i += 1
     return name, points, args[i + 1].replace("@folder/", "")
