@@ -72,8 +72,7 @@ std::vector<Vector> roundedSquare() {
 
 void PrintTo(const MeshCase& c, std::ostream* os) {
   *os << c.name << (c.tangentStart ? " -t" : "") << (c.closeLoop ? " -l" : "") << " -r " << c.radius
-      << (c.deviation.empty() ? "" : " -d " + c.deviation) << ", input:\n"
-      << c.input;
+      << (c.deviation.empty() ? "" : " -d " + c.deviation);
 }
 
 std::string caseName(const MeshCase& c) {

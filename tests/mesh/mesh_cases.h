@@ -24,7 +24,8 @@ struct MeshCase {
   std::string deviation = {};  // empty for the default
 };
 
-// The case as its table gives it, for the messages.
+// The case's name and options on one line, as test listings show a
+// parameter; the tests' traces show the input.
 void PrintTo(const MeshCase& c, std::ostream* os);
 // The case's name as a test's, letters and digits only.
 std::string caseName(const MeshCase& c);
