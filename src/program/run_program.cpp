@@ -20,7 +20,9 @@
 #include "scene/preview_scene.h"
 #include "scene/scene_writer.h"
 #include "startup/command_line.h"
+#include "startup/option_values.h"
 #include "startup/run_files.h"
+#include "startup/usage_text.h"
 
 namespace arcweave {
 

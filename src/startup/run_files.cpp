@@ -15,10 +15,10 @@
 
 #include "base/run_stop.h"
 #include "base/shown_text.h"
-#include "startup/command_line.h"
 #include "startup/ending_signals.h"
 #include "startup/output_replacement.h"
 #include "startup/overwrite_question.h"
+#include "startup/usage_text.h"
 
 namespace arcweave {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "program/hostile_child_process.h"
-#include "startup/usage_text.h"
+#include "startup/expected_usage.h"
 
 namespace arcweave {
 

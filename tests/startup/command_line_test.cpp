@@ -9,6 +9,8 @@
 #include "base/run_stop.h"
 #include "base/text_sink.h"
 #include "startup/command_line.h"
+#include "startup/expected_usage.h"
+#include "startup/option_values.h"
 #include "startup/usage_text.h"
 
 namespace arcweave {

@@ -21,8 +21,8 @@
 
 #include "base/run_stop.h"
 #include "base/text_sink.h"
+#include "startup/expected_usage.h"
 #include "startup/run_files.h"
-#include "startup/usage_text.h"
 
 namespace arcweave {
 
