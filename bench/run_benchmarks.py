@@ -12,7 +12,8 @@ request the render cost of the scenes in POV-Ray.
                             [--render [RUNS]]
 
 --baseline REV also builds the tree as it stood at REV (with today's
-benchmark sources laid over it) and measures both in the same run.
+benchmark sources laid over it) and measures both in the same run; a
+benchmark the older tree cannot build shows "-" in its column.
 --check runs write_number_check on COUNT values (default 10^8) as well.
 --render runs render_benchmark.py on the current build, RUNS renders of each
 scene (default 3); it needs povray.
@@ -38,11 +39,19 @@ def run(command, **kwargs):
     return subprocess.run(command, check=True, **kwargs)
 
 
-def build(source: Path, build_dir: Path) -> None:
+def build(source: Path, build_dir: Path, baseline: bool = False) -> None:
     run(["cmake", "-S", str(source), "-B", str(build_dir), "-G", "Ninja",
          "-DCMAKE_BUILD_TYPE=Release", "-DARCWEAVE_BENCH=ON", "-DBUILD_TESTING=OFF"],
         stdout=subprocess.DEVNULL)
-    run(["ninja", "-C", str(build_dir), "-j2"], stdout=subprocess.DEVNULL)
+    if not baseline:
+        run(["ninja", "-C", str(build_dir), "-j2"], stdout=subprocess.DEVNULL)
+        return
+    # Today's benchmark sources may need what an older tree lacks: the
+    # program itself must build, each benchmark only where it can.
+    run(["ninja", "-C", str(build_dir), "-j2", "arcweave"], stdout=subprocess.DEVNULL)
+    for target in ("random_search_plain_bench", "write_number_bench"):
+        subprocess.run(["ninja", "-C", str(build_dir), "-j2", target],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def export_baseline(revision: str, target: Path) -> None:
@@ -194,8 +203,10 @@ def workload_w3(build_dir: Path):
 
 def measure(label: str, build_dir: Path, folder: Path, runs: int):
     print(f"measuring {label} ...", file=sys.stderr)
+    bench = build_dir / "bench"
     return {"w1": workload_w1(build_dir / "arcweave", folder, runs),
-            "w2": workload_w2(build_dir), "w3": workload_w3(build_dir)}
+            "w2": workload_w2(build_dir) if (bench / "random_search_plain_bench").exists() else None,
+            "w3": workload_w3(build_dir) if (bench / "write_number_bench").exists() else None}
 
 
 def report(results) -> None:
@@ -204,7 +215,12 @@ def report(results) -> None:
     print("|---|---|" + "---|" * len(labels))
 
     def row(name, target, cell):
-        print(f"| {name} | {target} | " + " | ".join(cell(results[l]) for l in labels) + " |")
+        def shown(r):
+            try:
+                return cell(r)
+            except TypeError:  # a workload the build could not run
+                return "-"
+        print(f"| {name} | {target} | " + " | ".join(shown(results[l]) for l in labels) + " |")
 
     row("W1 program / cat (median)", "<= 3 (aim 2)",
         lambda r: f"{r['w1']['ratio']:.2f} ({r['w1']['program_s']:.3f} s / {r['w1']['cat_s']:.3f} s)")
@@ -243,7 +259,7 @@ def main() -> int:
     if args.baseline:
         print(f"building {args.baseline} ...", file=sys.stderr)
         export_baseline(args.baseline, WORK / "baseline-src")
-        build(WORK / "baseline-src", WORK / "baseline-build")
+        build(WORK / "baseline-src", WORK / "baseline-build", baseline=True)
         builds[f"before ({args.baseline[:7]})"] = WORK / "baseline-build"
     print("building the current tree ...", file=sys.stderr)
     build(SOURCE, WORK / "current-build")
