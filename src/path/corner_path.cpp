@@ -1,13 +1,14 @@
 // Corner paths: the corners are read one at a time and each bend is drawn
-// once the corner after it is known; with -l the first run waits for the
-// first corner's bend, which needs the last corner, and the tube starts at
-// the second corner's bend, where it ends again.
+// once the corner after it is known. With -l the tube starts where the first
+// corner's bend ends, which needs the last corner: the corners are checked as
+// they come and kept, and the tube is drawn once the data ends.
 #include "path/corner_path.h"
 
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/write_number.h"
 #include "geometry/bend_arc.h"
@@ -37,8 +38,12 @@ struct CornerWalk {
   InputFile& input;
   TextSink& console;
   PieceWriters writers;
+  // False while -l's corners are read: they are checked, not drawn.
+  bool drawing = true;
   std::uint64_t distinct = 0;  // corners so far, repeats left out
-  // With -l, the first run and what is known of it wait for the closing.
+  // With -l, every distinct corner, and the first run and what is known of
+  // it, which wait for the closing.
+  std::vector<Corner> kept = {};
   Corner first = {}, second = {};
   CornerRun firstRun = {};
   long double secondSetBack = 0;
@@ -125,7 +130,7 @@ long double runLeft(CornerWalk& walk, const Corner& from, const Corner& to, cons
 
 // The straight piece to `end`, `left` long; none where the run is empty.
 void drawRun(CornerWalk& walk, long double left, Vector end) {
-  if (left == 0) return;
+  if (left == 0 || !walk.drawing) return;
   drawn(walk, emitStraight(walk.path, walk.writers, end));
   walk.length += left;
 }
@@ -134,7 +139,7 @@ void drawRun(CornerWalk& walk, long double left, Vector end) {
 // so that the straight rule and the Sturm solver's apply; nothing in line.
 void drawBend(CornerWalk& walk, const CornerTurn& turn, const CornerRun& arriving,
               const CornerRun& leaving, Vector end) {
-  if (turn.kind != CornerTurn::Kind::Bend) return;
+  if (turn.kind != CornerTurn::Kind::Bend || !walk.drawing) return;
   PathState& path = walk.path;
   path.startTangent = scale(arriving.unit, -1);
   const ArcSegment arc =
@@ -162,7 +167,6 @@ void addCorner(CornerWalk& walk, const Corner& corner) {
     const Vector start = bendStart(walk.last, walk.arriving, turn);
     if (walk.options.closeLoop && walk.distinct == 3) {
       walk.secondSetBack = turn.setBack;
-      startTube(walk, start);
     } else {
       drawRun(
           walk,
@@ -177,6 +181,12 @@ void addCorner(CornerWalk& walk, const Corner& corner) {
   walk.arriving = leaving;
 }
 
+// A corner of the input that is no repeat of the last, kept with -l.
+void keepCorner(CornerWalk& walk, const Corner& corner) {
+  if (walk.options.closeLoop) walk.kept.push_back(corner);
+  addCorner(walk, corner);
+}
+
 // The open pipe's last run, to its last corner.
 void finishOpenPipe(CornerWalk& walk) {
   if (walk.distinct < 2) return;
@@ -184,25 +194,48 @@ void finishOpenPipe(CornerWalk& walk) {
           walk.last.at);
 }
 
-// -l: the last corner's bend towards the first corner, which `closing`
-// stands for (the input's last corner where that repeats the first), the
-// run there, the first corner's bend and the first run, back to where the
-// tube started.
-void closePipe(CornerWalk& walk, const Corner& closing) {
-  if (walk.distinct < 2) return;
+// -l, once the data ends: the bends at the last corner and at the first,
+// towards the first corner, which `closing` stands for (the input's last
+// corner where that repeats the first), and the runs on either side of the
+// first corner's bend.
+void checkClosing(CornerWalk& walk, const Corner& closing) {
   addCorner(walk, closing);
   const CornerTurn turn = turnAt(walk, walk.first, walk.arriving, walk.firstRun);
-  const Vector tubeStart = walk.path.loopStart;
-  const Vector start = bendStart(walk.first, walk.arriving, turn);
-  drawRun(walk,
-          runLeft(walk, walk.before, walk.last, walk.arriving, walk.arrivingSetBack + turn.setBack),
-          start);
-  const long double left =
-      runLeft(walk, walk.first, walk.second, walk.firstRun, turn.setBack + walk.secondSetBack);
-  // Where the first run is empty, the tube's last piece ends where it started.
-  const Vector end = left == 0 ? tubeStart : bendEnd(walk.first, walk.firstRun, turn);
-  drawBend(walk, turn, walk.arriving, walk.firstRun, end);
-  drawRun(walk, left, tubeStart);
+  runLeft(walk, walk.before, walk.last, walk.arriving, walk.arrivingSetBack + turn.setBack);
+  runLeft(walk, walk.first, walk.second, walk.firstRun, turn.setBack + walk.secondSetBack);
+}
+
+// -l, every corner checked: the tube from the end of the first corner's
+// bend, along the first run, round every corner in turn and round the first
+// again, back to where it started. The checks pass again on the same
+// numbers. The last piece ends on the tube's start itself.
+void drawClosedPipe(CornerWalk& walk) {
+  const std::vector<Corner>& corners = walk.kept;
+  const std::size_t n = corners.size();
+  const auto runFrom = [&](std::size_t i) {
+    return runBetween(corners[i].at, corners[(i + 1) % n].at);
+  };
+  walk.drawing = true;
+  CornerRun leaving = runFrom(0);
+  const CornerRun closingRun = runFrom(n - 1);
+  const CornerTurn firstTurn = turnAt(walk, corners[0], closingRun, leaving);
+  const Vector tubeStart = bendEnd(corners[0], leaving, firstTurn);
+  startTube(walk, tubeStart);
+  long double setBack = firstTurn.setBack;
+  for (std::size_t i = 1; i <= n; ++i) {
+    const Corner& corner = corners[i % n];
+    const CornerRun arriving = leaving;
+    leaving = runFrom(i % n);
+    const CornerTurn turn = i < n ? turnAt(walk, corner, arriving, leaving) : firstTurn;
+    drawRun(walk, runLeft(walk, corners[i - 1], corner, arriving, setBack + turn.setBack),
+            bendStart(corner, arriving, turn));
+    // Where the first corner has no bend and the run to it is empty, the
+    // last corner's bend is the tube's last piece.
+    const bool last = i == n || (i == n - 1 && firstTurn.kind != CornerTurn::Kind::Bend &&
+                                 runLeft(walk, corner, corners[0], closingRun, turn.setBack) == 0);
+    drawBend(walk, turn, arriving, leaving, last ? tubeStart : bendEnd(corner, leaving, turn));
+    setBack = turn.setBack;
+  }
 }
 
 void writeSummary(TextSink& console, std::uint64_t bends, long double length) {
@@ -217,6 +250,7 @@ void runCornerPath(PathState& path, const RunOptions& options, InputFile& input,
                    PieceWriters writers) {
   if (!options.quiet) writeLine(console, "Joining points:");
   CornerWalk walk{path, options, input, console, writers};
+  walk.drawing = !options.closeLoop;
   std::uint64_t corners = 0;
   // With -l, a corner that repeats the first may be the input's own closing
   // of the polygon: it waits for the next corner, and where the data ends
@@ -239,9 +273,9 @@ void runCornerPath(PathState& path, const RunOptions& options, InputFile& input,
         holding = true;
         continue;
       }
-      if (holding) addCorner(walk, held);
+      if (holding) keepCorner(walk, held);
       holding = false;
-      addCorner(walk, corner);
+      keepCorner(walk, corner);
     } else if (corners < 2) {
       // Before the first two corners, as before the first points of any
       // path, other lines are passed over.
@@ -254,9 +288,10 @@ void runCornerPath(PathState& path, const RunOptions& options, InputFile& input,
     }
   }
   if (corners < 2) stopAtBadInput(input, console, writers, "ERROR: fewer than two corners.");
-  if (options.closeLoop) {
-    closePipe(walk, holding ? held : walk.first);
-  } else {
+  if (options.closeLoop && walk.distinct >= 2) {
+    checkClosing(walk, holding ? held : walk.first);
+    drawClosedPipe(walk);
+  } else if (!options.closeLoop) {
     finishOpenPipe(walk);
   }
   // A closed pipe of one corner, given again and again, is no tube.

@@ -11,7 +11,9 @@
 namespace arcweave {
 
 // Reads every line, hands the writers the pieces as each corner's bend
-// becomes known (a bend needs the corners on both sides of it), and ends
+// becomes known (a bend needs the corners on both sides of it; with -l, the
+// first corner's needs the last, so the pieces follow once the data ends,
+// the corners kept till then), and ends
 // with the pipe's summary line. Stops (RunStop) on fewer than two corners, a
 // bad line or a random-path directive, a corner that turns straight back, a
 // run too short for the bends at its ends, and numbers the file cannot hold.

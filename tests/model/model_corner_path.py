@@ -92,6 +92,10 @@ class CornerWalk:
         self.run = run
         self.steps = steps
         self.radius = run.options.bend_radius
+        # With -l the corners are checked as they come, kept, and drawn once
+        # the data ends, from the end of the first corner's bend.
+        self.drawing = not run.options.close_loop
+        self.kept = []
         self.distinct = 0
         self.first = self.second = self.before = self.last = None
         self.first_run = self.arriving = None
@@ -140,7 +144,7 @@ class CornerWalk:
         return left if left > rounding else ZERO
 
     def draw_run(self, left, end):
-        if left == 0:
+        if left == 0 or not self.drawing:
             return
         path = self.run.path
         if not self.steps.straight_draws_nothing(self.run, path.current_point, end):
@@ -149,7 +153,7 @@ class CornerWalk:
         self.length = self.length + left
 
     def draw_bend(self, turn, arriving, leaving, end):
-        if turn.kind != "bend":
+        if turn.kind != "bend" or not self.drawing:
             return
         path = self.run.path
         path.start_tangent = scale(arriving.unit, L(-1))
@@ -177,7 +181,6 @@ class CornerWalk:
             start = bend_start(self.last, self.arriving, turn)
             if self.run.options.close_loop and self.distinct == 3:
                 self.second_set_back = turn.set_back
-                self.start_tube(start)
             else:
                 self.draw_run(self.run_left(self.before, self.last, self.arriving,
                                             self.arriving_set_back + turn.set_back), start)
@@ -192,22 +195,45 @@ class CornerWalk:
             self.draw_run(self.run_left(self.before, self.last, self.arriving,
                                         self.arriving_set_back), self.last.at)
 
+    def keep_corner(self, corner):
+        if self.run.options.close_loop:
+            self.kept.append(corner)
+        self.add_corner(corner)
+
     def close(self, closing):
-        """-l: round the last corner to the first (`closing` stands for it),
-        round the first, and along the first run back to the tube's start."""
+        """-l: the checks of the last corner's bend and the first's, towards
+        the first corner (`closing` stands for it), then the whole tube from
+        the end of the first corner's bend round every corner in turn and
+        round the first again."""
         if self.distinct < 2:
             return
         self.add_corner(closing)
         turn = self.turn_at(self.first, self.arriving, self.first_run)
-        tube_start = self.run.path.loop_start
-        self.draw_run(self.run_left(self.before, self.last, self.arriving,
-                                    self.arriving_set_back + turn.set_back),
-                      bend_start(self.first, self.arriving, turn))
-        left = self.run_left(self.first, self.second, self.first_run,
-                             turn.set_back + self.second_set_back)
-        end = tube_start if left == 0 else bend_end(self.first, self.first_run, turn)
-        self.draw_bend(turn, self.arriving, self.first_run, end)
-        self.draw_run(left, tube_start)
+        self.run_left(self.before, self.last, self.arriving, self.arriving_set_back + turn.set_back)
+        self.run_left(self.first, self.second, self.first_run, turn.set_back + self.second_set_back)
+
+        corners = self.kept
+        n = len(corners)
+        self.drawing = True
+        leaving = run_between(corners[0].at, corners[1].at)
+        closing_run = run_between(corners[n - 1].at, corners[0].at)
+        first_turn = self.turn_at(corners[0], closing_run, leaving)
+        tube_start = bend_end(corners[0], leaving, first_turn)
+        self.start_tube(tube_start)
+        set_back = first_turn.set_back
+        for i in range(1, n + 1):
+            corner = corners[i % n]
+            arriving = leaving
+            leaving = run_between(corner.at, corners[(i + 1) % n].at)
+            turn = self.turn_at(corner, arriving, leaving) if i < n else first_turn
+            self.draw_run(self.run_left(corners[i - 1], corner, arriving, set_back + turn.set_back),
+                          bend_start(corner, arriving, turn))
+            last = i == n or (i == n - 1 and first_turn.kind != "bend"
+                              and self.run_left(corner, corners[0], closing_run,
+                                                turn.set_back) == 0)
+            self.draw_bend(turn, arriving, leaving,
+                           tube_start if last else bend_end(corner, leaving, turn))
+            set_back = turn.set_back
 
 
 def bend_start(corner, arriving, turn):
@@ -253,9 +279,9 @@ def run_corner_path(run, steps):
                 held = corner
                 continue
             if held is not None:
-                walk.add_corner(held)
+                walk.keep_corner(held)
             held = None
-            walk.add_corner(corner)
+            walk.keep_corner(corner)
         elif corners < 2:
             pass
         elif line.text and line.text[0] in "Rr":

@@ -84,7 +84,7 @@ PipeRun runPipe(const CornerPlan& plan) {
 }
 
 // The corners the tube turns at, in the order it meets them: repeats left
-// out; closed, from the second corner round to the first.
+// out, and closed, the input's own closing corner too.
 std::vector<Vec3> cornersMet(const CornerPlan& plan) {
   std::vector<Vec3> distinct;
   for (Vec3 c : plan.corners)
@@ -92,9 +92,7 @@ std::vector<Vec3> cornersMet(const CornerPlan& plan) {
   if (!plan.closed) return distinct;
   while (distinct.size() > 1 && length(distinct.back() - distinct.front()) == 0)
     distinct.pop_back();
-  std::vector<Vec3> round(distinct.begin() + 1, distinct.end());
-  round.push_back(distinct.front());
-  return round;
+  return distinct;
 }
 
 long double offLine(Vec3 p, Vec3 a, Vec3 b) { return length(cross(p - a, unit(b - a))); }
@@ -146,16 +144,15 @@ void checkPipe(const CornerPlan& plan) {
   const auto turnAt = [&](std::size_t i) {
     return angleBetween(corner(i) - corner(i - 1), corner(i + 1) - corner(i));
   };
-  // Open: run 0 ends at corner 1, whose bend is next. Closed: the bend of
-  // corner 0 comes first, then the run from it.
+  // Run 0 comes first, from corner 0 (closed, from the end of its bend),
+  // then the bend of corner 1.
   // `at`: the corner the walk stands at, or the one its run starts from.
   std::size_t at = 0;
-  bool atCorner = plan.closed;
-  if (!plan.closed) {
-    ASSERT_GE(n, 2u);
-  }
-  // Open, runs 0 to n - 2 and corners 1 to n - 2; closed, all n of each.
-  const std::size_t beyond = plan.closed ? n : n - 1;
+  bool atCorner = false;
+  ASSERT_GE(n, 2u);
+  // Open, runs 0 to n - 2 and corners 1 to n - 2; closed, all n runs and
+  // corners 1 to n, the last of them corner 0 again.
+  const std::size_t beyond = plan.closed ? n + 1 : n - 1;
   int bends = 0;
   long double centreLine = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -199,6 +196,9 @@ void checkPipe(const CornerPlan& plan) {
   ASSERT_FALSE(pieces.empty());
   const Vec3 first = of(pieces.front().start), last = of(pieces.back().end);
   if (plan.closed) {
+    // The loop starts and ends where the first corner's bend ends: its last
+    // piece is that bend, or the run into the corner where it has none.
+    EXPECT_EQ(at, n) << "the loop ends elsewhere than round its first corner";
     EXPECT_EQ(length(last - first), 0) << "the loop ends elsewhere than it started";
     EXPECT_LE(angleBetween(of(pieces.back().endTangent), -1 * of(pieces.front().startTangent)),
               kInLineTurn)
