@@ -90,10 +90,9 @@ Vector bendEnd(const Corner& corner, const CornerRun& leaving, const CornerTurn&
   return add(corner.at, scale(leaving.unit, turn.setBack));
 }
 
-// The turn at `corner`. A bend that the straight rule draws straight, a
-// piece often shorter than the file's last decimal (which POV-Ray refuses as
-// a cylinder whose two ends are one), is none: the runs meet at the corner,
-// as where they are in line.
+// The turn at `corner`: in line, a bend, or a stop where the path turns
+// straight back. A bend the straight rule draws straight is still a bend,
+// set back from its corner like any other.
 CornerTurn turnAt(CornerWalk& walk, const Corner& corner, const CornerRun& arriving,
                   const CornerRun& leaving) {
   const CornerTurn turn = turnAtCorner(arriving, leaving, walk.options.bendRadius);
@@ -103,11 +102,6 @@ CornerTurn turnAt(CornerWalk& walk, const Corner& corner, const CornerRun& arriv
                     "ERROR: the path turns straight back at corner " + number + ".", corner.line,
                     "corner " + number + " turns straight back");
   }
-  if (turn.kind != CornerTurn::Kind::Bend) return turn;
-  const Vector start = bendStart(corner, arriving, turn);
-  const Vector end = bendEnd(corner, leaving, turn);
-  const ArcSegment arc = bendArc(start, arriving.unit, end, leaving.unit, walk.options.bendRadius);
-  if (fitIsStraight(arc, start, arc.startTangent, end, distance(start, end))) return CornerTurn{};
   return turn;
 }
 

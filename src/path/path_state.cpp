@@ -68,6 +68,13 @@ void noteLeaving(PathState& path, Vector direction) {
   path.leftLoopStart = true;
 }
 
+// The straight-or-arc decision on a fit from `start`, leaving against
+// `startTangent`, to `end`, `chord` away: true where it is drawn straight.
+bool fitIsStraight(const ArcSegment& arc, Vector start, Vector startTangent, Vector end,
+                   long double chord) {
+  return isStraight(arc, chord) || nearlyParallel(startTangent, subtract(end, start));
+}
+
 }  // namespace
 
 void appendControlPoint(PathState& path, const RunOptions& options, Vector point) {
@@ -97,11 +104,6 @@ bool nearlyParallel(Vector a, Vector b) {
   const Vector normal = cross(a, b);
   return std::sqrt(dot(normal, normal)) <=
          kStraightSine * std::sqrt(dot(a, a)) * std::sqrt(dot(b, b));
-}
-
-bool fitIsStraight(const ArcSegment& arc, Vector start, Vector startTangent, Vector end,
-                   long double chord) {
-  return isStraight(arc, chord) || nearlyParallel(startTangent, subtract(end, start));
 }
 
 bool emitArc(PathState& path, const RunOptions& options, PieceWriters writers,

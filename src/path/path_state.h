@@ -46,10 +46,6 @@ bool isStraight(const ArcSegment& arc, long double chord);
 // circle is a million chords wide: where the fit, left without a plane,
 // cannot tell its radius, the input still says the piece is straight.
 bool nearlyParallel(Vector a, Vector b);
-// The straight-or-arc decision on a fit from `start`, leaving against
-// `startTangent`, to `end`, `chord` away: true where it is drawn straight.
-bool fitIsStraight(const ArcSegment& arc, Vector start, Vector startTangent, Vector end,
-                   long double chord);
 // Hands the writers the piece fitted from currentPoint to `end` and moves the
 // path to `end`: a torus arc, whose negated end tangent becomes the next start
 // tangent; a straight piece where the fit is straight; nothing where `end` is

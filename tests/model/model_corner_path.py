@@ -117,20 +117,12 @@ class CornerWalk:
         self.started = True
 
     def turn_at(self, corner, arriving, leaving):
-        """The turn at `corner`; a bend the straight rule would draw straight is
-        none, the runs meeting at the corner as where they are in line."""
+        """The turn at `corner`: in line, a bend (one the straight rule draws
+        straight among them), or a stop where the path turns straight back."""
         turn = turn_at_corner(self.steps, arriving, leaving, self.radius)
         if turn.kind == "straight back":
             self.stop_at_line(f"ERROR: the path turns straight back at corner {corner.number}.",
                               corner.line, f"corner {corner.number} turns straight back")
-        if turn.kind != "bend":
-            return turn
-        start = bend_start(corner, arriving, turn)
-        end = bend_end(corner, leaving, turn)
-        arc = bend_arc(start, arriving.unit, end, leaving.unit, self.radius)
-        if self.steps.is_straight(arc, distance(start, end)) \
-                or self.steps.along_one_line(arc.start_tangent, subtract(end, start)):
-            return Turn("in line")
         return turn
 
     def run_left(self, start, end, run, needs):

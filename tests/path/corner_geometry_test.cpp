@@ -14,6 +14,7 @@
 #include "base/run_options.h"
 #include "base/run_stop.h"
 #include "base/text_sink.h"
+#include "base/write_number.h"
 #include "geometry/plane_frame.h"
 #include "input/input_file.h"
 #include "path/corner_path.h"
@@ -35,12 +36,26 @@ constexpr long double kBendTolerance = 1e-9L;
 // a few roundings of the coordinates.
 constexpr long double kOnRunTolerance = 1e-15L;
 // The largest turn a corner may pass straight through: within the
-// straight-run sine, or so slight that its bend would be drawn straight.
-constexpr long double kInLineTurn = 1.01e-6L;
+// straight-run sine of 5e-7, with room for the rounding of the angle.
+constexpr long double kInLineTurn = 5.01e-7L;
+// The largest turn whose bend may be drawn straight, a chord of its arc
+// (or nothing, where the file writes its ends as one point): the arc's
+// chord within the straight-run sine of its tangent.
+constexpr long double kStraightBendTurn = 1.01e-6L;
 // The file's half unit in each coordinate, for the pieces read back.
 const long double kFileSlack = std::sqrt(3.0L) * 5e-7L;
 
 Vec3 of(Vector v) { return {v.x, v.y, v.z}; }
+
+// Two points the scene file writes alike, which it cannot tell apart.
+bool writtenAlike(Vector a, Vector b) {
+  const auto written = [](Vector v) {
+    TextSink text = memorySink("point");
+    for (long double c : {v.x, v.y, v.z}) writeNumber(text, c, 12, 6);
+    return std::string(sinkText(text));
+  };
+  return written(a) == written(b);
+}
 
 std::string inputText(const CornerPlan& plan) {
   std::string text;
@@ -158,15 +173,36 @@ void checkPipe(const CornerPlan& plan) {
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& piece = pieces[i];
     SCOPED_TRACE("piece " + std::to_string(i));
-    // Corners in line have no bend, and a run filled by its bends no piece.
+    // Corners in line have no bend, a run filled by its bends no piece, and
+    // a bend the file writes as one point none either.
+    bool straightBend = false;
     for (;;) {
       ASSERT_LT(at, beyond) << "pieces beyond the last corner";
-      if (atCorner && turnAt(at) > kInLineTurn) break;
+      if (atCorner && turnAt(at) > kInLineTurn) {
+        if (piece.kind == PieceKind::Arc) break;
+        const long double setBack = plan.radius * std::tan(turnAt(at) / 2);
+        straightBend = length(of(piece.start) - corner(at)) <= 2 * setBack &&
+                       length(of(piece.end) - corner(at)) <= 2 * setBack;
+        if (straightBend) break;
+        ASSERT_LE(turnAt(at), kStraightBendTurn) << "no bend where one was due";
+        ++bends;
+        centreLine += plan.radius * turnAt(at);
+      }
       if (!atCorner && piece.kind == PieceKind::Straight) break;
       if (!atCorner) ++at;
       atCorner = !atCorner;
     }
-    if (atCorner) {
+    if (straightBend) {
+      // The chord of the bend's arc, between its set-backs on the two runs.
+      ASSERT_LE(turnAt(at), kStraightBendTurn) << "a bend drawn straight";
+      const long double setBack = plan.radius * std::tan(turnAt(at) / 2);
+      const Vec3 in = unit(corner(at) - corner(at - 1)), out = unit(corner(at + 1) - corner(at));
+      const long double tolerance = kOnRunTolerance * extent + kBendTolerance * setBack;
+      EXPECT_LE(length(of(piece.start) - (corner(at) - setBack * in)), tolerance) << "chord start";
+      EXPECT_LE(length(of(piece.end) - (corner(at) + setBack * out)), tolerance) << "chord end";
+      ++bends;
+      centreLine += length(of(piece.end) - of(piece.start));
+    } else if (atCorner) {
       checkBend(piece, corner(at - 1), corner(at), corner(at + 1), plan.radius, extent);
       ++bends;
       const Vec3 centre =
@@ -186,10 +222,13 @@ void checkPipe(const CornerPlan& plan) {
     atCorner = !atCorner;
     if (i + 1 < pieces.size()) {
       const Piece& next = pieces[i + 1];
-      EXPECT_TRUE(piece.end.x == next.start.x && piece.end.y == next.start.y &&
-                  piece.end.z == next.start.z)
+      // Where a bend drew nothing, the next piece starts where it ended,
+      // which the file writes as where the last one ended.
+      EXPECT_TRUE((piece.end.x == next.start.x && piece.end.y == next.start.y &&
+                   piece.end.z == next.start.z) ||
+                  writtenAlike(piece.end, next.start))
           << "a gap to the next piece";
-      EXPECT_LE(angleBetween(of(piece.endTangent), -1 * of(next.startTangent)), kInLineTurn)
+      EXPECT_LE(angleBetween(of(piece.endTangent), -1 * of(next.startTangent)), kStraightBendTurn)
           << "a kink at the next piece";
     }
   }
@@ -201,7 +240,7 @@ void checkPipe(const CornerPlan& plan) {
     EXPECT_EQ(at, n) << "the loop ends elsewhere than round its first corner";
     EXPECT_EQ(length(last - first), 0) << "the loop ends elsewhere than it started";
     EXPECT_LE(angleBetween(of(pieces.back().endTangent), -1 * of(pieces.front().startTangent)),
-              kInLineTurn)
+              kStraightBendTurn)
         << "a seam where the loop closes";
   } else {
     EXPECT_EQ(length(first - corners.front()), 0) << "the pipe starts elsewhere than its corner";
