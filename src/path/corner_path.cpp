@@ -233,7 +233,7 @@ void drawClosedPipe(CornerWalk& walk) {
 }
 
 void writeSummary(TextSink& console, std::uint64_t bends, long double length) {
-  writeText(console, "Pipe: " + std::to_string(bends) + (bends == 1 ? " bend" : " bends"));
+  writeText(console, "Pipe: " + std::to_string(bends) + " bends");
   writeText(console, ", centre-line length " + plainNumber(length));
   endLine(console);
 }

@@ -241,8 +241,7 @@ def bend_end(corner, leaving, turn):
 
 
 def summary_line(bends, length):
-    noun = "bend" if bends == 1 else "bends"
-    return f"Pipe: {bends} {noun}, centre-line length {number_text(length).lstrip(' ')}"
+    return f"Pipe: {bends} bends, centre-line length {number_text(length).lstrip(' ')}"
 
 
 def run_corner_path(run, steps):
