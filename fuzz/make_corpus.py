@@ -2,7 +2,8 @@
 """Rebuilds the seed corpora in fuzz/corpus/ from the golden cases' inputs.
 
 run_program: each case's control-point file behind one byte of option bits
-(1: -t, 2: -p, 4: -c), as the target reads it. point_line: the files as they
+(1: -t, 2: -p, 4: -c, 8: -b, 16: -l, 32: -k, and 64, 128 or 192 for a mesh
+to .obj, .ply or .glb), as the target reads it. point_line: the files as they
 are. number_syntax: every distinct token of them, plus the number forms that
 sit on the syntax's edges. Files are named by the SHA-1 of their bytes, as
 libFuzzer names what it adds. The three folders are made afresh each time.
@@ -36,8 +37,12 @@ def case_input(case):
     i = 0
     while i < len(args) and len(args[i]) > 1 and args[i][0] in "-/":
         letter = args[i][1].upper()
-        options |= {"T": 1, "P": 2, "C": 4}.get(letter, 0)
-        i += 2 if letter == "N" else 1
+        options |= {"T": 1, "P": 2, "C": 4, "B": 8, "L": 16, "K": 32}.get(letter, 0)
+        if letter == "M" and i + 1 < len(args):
+            options |= {".ply": 128, ".glb": 192}.get(os.path.splitext(args[i + 1])[1].lower(), 64)
+        i += 2 if letter in "NRKSUMD" else 1
+    if options & 32:
+        options &= ~1  # the target takes -k in place of -t
     if i >= len(args):
         return None, options
     data = golden_case.case_folder(case, "given").get(os.path.normpath(args[i]))

@@ -1,7 +1,8 @@
 // Fuzz target: the whole program over an arbitrary control-point file, with
-// the console in memory and both files in a temporary folder. The first byte
-// picks the options (bit 0: -t, bit 1: -p, bit 2: -c, bit 3: -b, bit 4: -l);
-// the rest is the file.
+// the console in memory and the files in a temporary folder. The first byte
+// picks the options (bit 0: -t, bit 1: -p, bit 2: -c, bit 3: -b, bit 4: -l,
+// bit 5: -k 0.5 in place of -t, bits 6 and 7: no mesh, or -m to .obj, .ply
+// or .glb at a coarse deviation); the rest is the file.
 //
 // Besides crashes, leaks and undefined behaviour, every run must end the way
 // the program promises: exit status 0 with a complete scene file and the
@@ -17,7 +18,14 @@
 // finite double (never INF or NAN, nor beyond the doubles), every word one
 // the file's forms use; and no cylinder POV-Ray refuses: a straight piece's
 // two ends, and with -c a tangent cylinder's point and that point plus its
-// direction, never one point as doubles.
+// direction, never one point as doubles. A pipe from corners ends the same
+// way or on one of its own stops, its summary before the farewell, at most
+// two pieces a corner; a mesh file is left exactly where the scene is, and
+// the mesh's one note says where the tube turns straight back. The mesh's
+// deviation, 1e307, is at least an eighteenth of any arc's radius the mesh
+// can hold, so that every ring has 8 sides and an arc at most 10 segments a
+// turn: a short path can draw arcs of circles 1e41 units round, whose mesh
+// at any finer deviation, true to it, takes gigabytes.
 //
 // A random-path directive may legitimately ask for 32767 points of up to
 // 501 x 10002 candidates each. This target is built with the compile
@@ -59,6 +67,7 @@ constexpr int kMaxDirectiveLines = 4;
 struct Workspace {
   std::string inputPath;
   std::string scenePath;
+  std::string meshFolder;
   int keyboard = -1;  // no keys: an overwrite question would be a fault here
 };
 
@@ -73,6 +82,7 @@ const Workspace& workspace() {
     Workspace w;
     w.inputPath = folder + "/path.txt";
     w.scenePath = folder + "/path.inc";
+    w.meshFolder = folder;
     if (w.inputPath[0] == '-') fail("the temporary folder's name reads as an option");
     w.keyboard = ::open("/dev/null", O_RDONLY);
     return w;
@@ -302,6 +312,14 @@ bool lineEndsSound(std::string_view text) {
   return true;
 }
 
+// The stops of a pipe from corners, each of which names a line of the input
+// on standard error.
+bool isCornerStop(std::string_view line) {
+  return line.starts_with("ERROR: the path turns straight back at corner ") ||
+         line.starts_with("ERROR: the bend radius is too large for the run from corner ") ||
+         line == "ERROR: random path directives cannot be used with -k.";
+}
+
 std::string_view lastLine(std::string_view text) {
   if (!endsWith(text, "\r\n")) return {};
   text.remove_suffix(2);
@@ -321,12 +339,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeWhole(w.inputPath, inputBytes);
   ::unlink(w.scenePath.c_str());
 
+  const bool corners = (optionBits & 32) != 0;
+  const char* const meshNames[] = {nullptr, "/path.obj", "/path.ply", "/path.glb"};
+  const char* const meshName = meshNames[(optionBits >> 6) & 3];
+  const std::string meshPath = meshName ? w.meshFolder + meshName : std::string();
+  if (meshName) ::unlink(meshPath.c_str());
+
   std::vector<std::string> arguments;
-  if (optionBits & 1) arguments.push_back("-t");
+  if ((optionBits & 1) && !corners) arguments.push_back("-t");
   if (optionBits & 2) arguments.push_back("-p");
   if (optionBits & 4) arguments.push_back("-c");
   if (optionBits & 8) arguments.push_back("-b");
   if (optionBits & 16) arguments.push_back("-l");
+  if (corners) arguments.insert(arguments.end(), {"-k", "0.5"});
+  if (meshName) arguments.insert(arguments.end(), {"-m", meshPath, "-d", "1e307"});
   arguments.push_back(w.inputPath);
   arguments.push_back(w.scenePath);
 
@@ -341,20 +367,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string& out = std::string(sinkText(console));
   const bool sceneLeft = ::access(w.scenePath.c_str(), F_OK) == 0;
+  if (meshName && (::access(meshPath.c_str(), F_OK) == 0) != sceneLeft)
+    fail("a mesh file left where the scene file is not, or missing where it is");
   const std::string scene = readWhole(w.scenePath);
 
   const std::string_view last = lastLine(out);
+  // A mesh the deviation makes too large for its file's counts (a path far
+  // from the origin, whose stored coordinates take the deviation away)
+  // stops the run once the path is read.
+  const bool meshTooLarge = meshName && last == "ERROR: the mesh would be too large for its file.";
+  if (meshTooLarge) {
+    if (sceneLeft) fail("a stopped run left a scene file");
+    return 0;
+  }
   if (last == "ERROR: unable to parse input line.") {
     if (!reportsBadLine(stop.report, w.inputPath, inputBytes)) fail("a bad line reported wrongly");
   } else if (last == "ERROR: unable to parse random path directive.") {
     if (!reportsBadDirective(stop.report, w.inputPath, inputBytes))
       fail("a bad directive reported wrongly");
+  } else if (corners && isCornerStop(last)) {
+    std::size_t number = 0, at = 0;
+    if (!reportHead(stop.report, w.inputPath, number, at)) fail("a corner's stop reported wrongly");
   } else if (!stop.report.empty()) {
     fail("a failure report where nothing can fail");
   }
   // The one note a run may leave on standard error: its bends tighter than
   // the tube, which the console warned of as it went.
-  const std::string_view note = sinkText(errors);
+  // With a mesh, also where the tube turns straight back.
+  std::string_view note = sinkText(errors);
+  const std::string_view turnsBack = "arcweave: the tube turns straight back at ";
+  if (meshName && note.starts_with(turnsBack)) {
+    const std::size_t end = note.find('\n');
+    if (end == std::string_view::npos ||
+        !note.substr(0, end).ends_with(": the mesh is not a closed solid there"))
+      fail("a mesh's note on standard error without its end");
+    note.remove_prefix(end + 1);
+  }
   const bool tightBends = note.starts_with("arcweave: ") &&
                           note.find(" tighter than the tube's radius ") != std::string_view::npos &&
                           out.find("WARNING: Bend tighter than the tube") != std::string::npos;
@@ -368,17 +416,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // point echoed only aims the path.
   const std::size_t pieces = occurrences(scene, "torus{") + occurrences(scene, "Minor_Radius open");
   const std::size_t notJoined = (optionBits & 1) != 0 ? 2 : 1;
-  const bool piecesFit = echoed >= 3 && pieces <= echoed - notJoined;
+  // A pipe's corner adds a run and a bend, and -l closes it with one more
+  // of each.
+  const bool piecesFit =
+      corners ? echoed >= 2 && pieces <= 2 * echoed : echoed >= 3 && pieces <= echoed - notJoined;
   const bool includePoints = (optionBits & 2) != 0;
   const bool noDirection = last == "ERROR: the first two points are too close to give a direction.";
   if (stop.status == kExitSuccess) {
     if (!endsWith(out, "\r\nPatch file written successfully.\r\nThanks for using ARCWEAVE!\r\n"))
       fail("a normal end without the farewell");
+    if (corners && out.find("\r\nPipe: ") == std::string::npos) fail("a pipe without its summary");
     if (!piecesFit) fail("more pieces of tube than points echoed");
     if (!endsWith(scene, includePoints ? "   }\r\n  }\r\n" : "\r\n  }\r\n\r\n"))
       fail("a normal end with an unfinished scene file");
     if (!grammarAccepts(scene)) fail("a normal end with a scene POV-Ray's grammar refuses");
     if (!cylindersStand(scene)) fail("a normal end with a cylinder POV-Ray refuses");
+  } else if (stop.status == kExitFailure && corners) {
+    if (last == "ERROR: fewer than two corners.") {
+      if (echoed > 1) fail("too few corners, yet two were echoed");
+    } else if (last == "ERROR: unable to parse input line." || isCornerStop(last)) {
+      if (echoed < 2) fail("a stop after the first run with fewer than two corners echoed");
+    } else if (last != "ERROR: coordinates too large to draw the path.") {
+      fail("status 1 without a pipe's error line");
+    }
+    if (sceneLeft) fail("a stopped run left a scene file");
   } else if (stop.status == kExitFailure) {
     if (last == "ERROR: fewer than three control points.") {
       if (echoed != 0) fail("too few points, yet some were echoed");

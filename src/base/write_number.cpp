@@ -273,4 +273,11 @@ long double writeNumberAsRead(TextSink& sink, long double value) {
   return std::strtold(written.c_str(), nullptr);
 }
 
+std::string quotedNumber(long double value) {
+  TextSink text = memorySink("number");
+  writeNumber(text, value, 12, 6);
+  const std::string_view written = sinkText(text);
+  return std::string(written.substr(written.find_first_not_of(' ')));
+}
+
 }  // namespace arcweave

@@ -1,6 +1,8 @@
 // writeNumber: the fixed-point number format of the scene file and the console.
 #pragma once
 
+#include <string>
+
 #include "base/text_sink.h"
 
 namespace arcweave {
@@ -21,5 +23,8 @@ double doubleAsWritten(long double value);
 // Writes `value` in the coordinate form, as writeNumber does, and returns
 // valueAsWritten(value), for the price of the writing alone.
 long double writeNumberAsRead(TextSink& sink, long double value);
+// The coordinate form of `value` without the blanks that align it, as a
+// report quotes a number.
+std::string quotedNumber(long double value);
 
 }  // namespace arcweave

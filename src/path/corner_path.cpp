@@ -59,14 +59,6 @@ struct CornerWalk {
 
 bool samePoint(Vector a, Vector b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-// A number as the console writes coordinates, without the blanks that align it.
-std::string plainNumber(long double value) {
-  TextSink text = memorySink("number");
-  writeNumber(text, value, 12, 6);
-  const std::string_view written = sinkText(text);
-  return std::string(written.substr(written.find_first_not_of(' ')));
-}
-
 void startTube(CornerWalk& walk, Vector at) {
   walk.path.currentPoint = at;
   walk.path.tangentShownAt = at;
@@ -115,9 +107,10 @@ long double runLeft(CornerWalk& walk, const Corner& from, const Corner& to, cons
   if (left < -rounding) {
     const std::string runText = "the run from corner " + std::to_string(from.number) +
                                 " to corner " + std::to_string(to.number);
-    stopAtInputLine(walk.input, walk.console, walk.writers,
-                    "ERROR: the bend radius is too large for " + runText + ".", to.line,
-                    runText + " needs " + plainNumber(needs) + ", has " + plainNumber(run.length));
+    stopAtInputLine(
+        walk.input, walk.console, walk.writers,
+        "ERROR: the bend radius is too large for " + runText + ".", to.line,
+        runText + " needs " + quotedNumber(needs) + ", has " + quotedNumber(run.length));
   }
   return left > rounding ? left : 0;
 }
@@ -234,7 +227,7 @@ void drawClosedPipe(CornerWalk& walk) {
 
 void writeSummary(TextSink& console, std::uint64_t bends, long double length) {
   writeText(console, "Pipe: " + std::to_string(bends) + " bends");
-  writeText(console, ", centre-line length " + plainNumber(length));
+  writeText(console, ", centre-line length " + quotedNumber(length));
   endLine(console);
 }
 

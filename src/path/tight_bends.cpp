@@ -2,23 +2,9 @@
 // search's, a count, and a summary naming the first by its radius and end.
 #include "path/tight_bends.h"
 
-#include <string_view>
-
 #include "base/write_number.h"
 
 namespace arcweave {
-
-namespace {
-
-// The coordinate form without its padding, as a report quotes a number.
-std::string numberText(long double value) {
-  TextSink text = memorySink("number");
-  writeNumber(text, value, 12, 6);
-  const std::string_view written = sinkText(text);
-  return std::string(written.substr(written.find_first_not_of(' ')));
-}
-
-}  // namespace
 
 void TightBendWatch::write(const Piece& piece) {
   if (piece.kind != PieceKind::Arc || !(piece.arc.majorRadius < options_.tubeRadius)) return;
@@ -38,13 +24,13 @@ std::string TightBendWatch::summary() const {
   line += " tighter than the tube's radius ";
   line += options_.tubeRadiusText;
   line += count_ == 1 ? ", of radius " : ", the first of radius ";
-  line += numberText(firstRadius_);
+  line += quotedNumber(firstRadius_);
   line += " ending at (";
-  line += numberText(firstEnd_.x);
+  line += quotedNumber(firstEnd_.x);
   line += ", ";
-  line += numberText(firstEnd_.y);
+  line += quotedNumber(firstEnd_.y);
   line += ", ";
-  line += numberText(firstEnd_.z);
+  line += quotedNumber(firstEnd_.z);
   line += ")";
   return line;
 }

@@ -8,9 +8,9 @@
 
 #include "base/run_stop.h"
 #include "base/shown_text.h"
+#include "base/write_number.h"
 #include "input/input_file.h"
 #include "mesh/mesh_writer.h"
-#include "mesh/shortest_number.h"
 #include "path/corner_path.h"
 #include "path/first_segment.h"
 #include "path/path_loop.h"
@@ -65,16 +65,16 @@ void writePreview(const PathState& path, const RunOptions& options, PreviewFrame
 // standard error that cannot take it changes nothing.
 void reportTurnsBack(const MeshReport& mesh, TextSink& console, TextSink& errors) {
   if (mesh.turnsBack == 0) return;
-  char place[100];
-  char* p = putShortest(place, mesh.firstTurnBack.x);
-  *p++ = ' ';
-  p = putShortest(p, mesh.firstTurnBack.y);
-  *p++ = ' ';
-  p = putShortest(p, mesh.firstTurnBack.z);
-  const std::string at(place, p);
+  const Vector& first = mesh.firstTurnBack;
+  std::string at = "(";
+  at += quotedNumber(first.x);
+  at += ", ";
+  at += quotedNumber(first.y);
+  at += ", ";
+  at += quotedNumber(first.z);
+  at += ")";
   const std::string where =
-      mesh.turnsBack == 1 ? at
-                          : std::to_string(mesh.turnsBack) + " places (the first at " + at + ")";
+      mesh.turnsBack == 1 ? at : std::to_string(mesh.turnsBack) + " places, the first at " + at;
   // Both may be standard error: the console's lines so far go first.
   flushText(console);
   writeText(errors, "arcweave: the tube turns straight back at " + where +
