@@ -3,6 +3,7 @@
 #include "path/tight_bends.h"
 
 #include "base/write_number.h"
+#include "geometry/quoted_point.h"
 
 namespace arcweave {
 
@@ -25,13 +26,8 @@ std::string TightBendWatch::summary() const {
   line += options_.tubeRadiusText;
   line += count_ == 1 ? ", of radius " : ", the first of radius ";
   line += quotedNumber(firstRadius_);
-  line += " ending at (";
-  line += quotedNumber(firstEnd_.x);
-  line += ", ";
-  line += quotedNumber(firstEnd_.y);
-  line += ", ";
-  line += quotedNumber(firstEnd_.z);
-  line += ")";
+  line += " ending at ";
+  line += quotedPoint(firstEnd_);
   return line;
 }
 

@@ -8,7 +8,7 @@
 
 #include "base/run_stop.h"
 #include "base/shown_text.h"
-#include "base/write_number.h"
+#include "geometry/quoted_point.h"
 #include "input/input_file.h"
 #include "mesh/mesh_writer.h"
 #include "path/corner_path.h"
@@ -65,14 +65,7 @@ void writePreview(const PathState& path, const RunOptions& options, PreviewFrame
 // standard error that cannot take it changes nothing.
 void reportTurnsBack(const MeshReport& mesh, TextSink& console, TextSink& errors) {
   if (mesh.turnsBack == 0) return;
-  const Vector& first = mesh.firstTurnBack;
-  std::string at = "(";
-  at += quotedNumber(first.x);
-  at += ", ";
-  at += quotedNumber(first.y);
-  at += ", ";
-  at += quotedNumber(first.z);
-  at += ")";
+  const std::string at = quotedPoint(mesh.firstTurnBack);
   const std::string where =
       mesh.turnsBack == 1 ? at : std::to_string(mesh.turnsBack) + " places, the first at " + at;
   // Both may be standard error: the console's lines so far go first.
