@@ -3,6 +3,8 @@
 // be stored over one of its own inputs.
 #pragma once
 
+#include <cmath>
+
 #include "base/extended_real.h"
 
 namespace arcweave {
@@ -61,5 +63,15 @@ struct Turn {
   return {v.x + d, v.y + d, v.z + d};
 }
 [[nodiscard]] long double distance(Vector a, Vector b);
+// Equal component by component, as the numbers compare (0 and -0 alike).
+[[nodiscard]] inline bool sameVector(Vector a, Vector b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+// The largest of |x|, |y| and |z|, for finite components.
+[[nodiscard]] inline long double largestMagnitude(Vector v) {
+  const long double x = std::fabs(v.x), y = std::fabs(v.y), z = std::fabs(v.z);
+  const long double xy = x > y ? x : y;
+  return xy > z ? xy : z;
+}
 
 }  // namespace arcweave

@@ -8,14 +8,6 @@
 
 namespace arcweave {
 
-namespace {
-
-long double largestMagnitude(Vector v) {
-  return std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z)));
-}
-
-}  // namespace
-
 Vector worldCentre(const ArcSegment& arc) {
   // Back from the plane frame: about Y by -angleY, then about X by -angleX.
   const Vector turned = rotateY(arc.centre, Turn{-arc.turnY.sine, arc.turnY.cosine});

@@ -18,9 +18,6 @@ constexpr long double kClosingSine = 1e-6L;
 // A closed tube's spread turns each segment by at most this part of a side.
 constexpr long double kTwistPerSide = 0.25L;
 
-bool samePoint(Vector a, Vector b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool sameDirection(Vector a, Vector b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
 class Walker {
  public:
   Walker(const MeshPlan& plan, const MeshBudget& budget, const TubeSurvey& survey, MeshSink* sink)
@@ -103,7 +100,7 @@ void Walker::ring(Vector centre, Vector tangent, Vector frame, long double s) {
 // turns straight back it lies across the way it arrived, and the next band
 // numbers it backwards, so that both sides face out.
 void Walker::junction(Vector at, Vector arriving, Vector leaving, Vector& frame, long double s) {
-  if (sameDirection(arriving, leaving)) return ring(at, arriving, frame, s);
+  if (sameVector(arriving, leaving)) return ring(at, arriving, frame, s);
   if (dot(arriving, leaving) >= 0) {
     const Vector mean = normalize(add(arriving, leaving));
     const Vector across = leastTurn(frame, arriving, mean);
@@ -180,7 +177,7 @@ TubeSurvey surveyTube(const MeshPlan& plan, const MeshBudget& budget) {
   survey.turnsBack = open.turnsBack;
   survey.firstTurnBack = open.firstTurnBack;
   const std::size_t count = plan.pieces.size();
-  if (count > 1 && samePoint(plan.pieces.back().end, plan.start)) {
+  if (count > 1 && sameVector(plan.pieces.back().end, plan.start)) {
     const Vector a = survey.endDirection, b = plan.startDirection;
     const Vector c = cross(a, b);
     survey.closed = dot(a, b) > 0 && std::sqrt(dot(c, c)) <= kClosingSine;

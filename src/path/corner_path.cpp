@@ -57,8 +57,6 @@ struct CornerWalk {
   long double length = 0;  // of the centre line so far
 };
 
-bool samePoint(Vector a, Vector b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
 void startTube(CornerWalk& walk, Vector at) {
   walk.path.currentPoint = at;
   walk.path.tangentShownAt = at;
@@ -254,8 +252,8 @@ void runCornerPath(PathState& path, const RunOptions& options, InputFile& input,
       const Corner corner{point, ++corners, lineNumber};
       if (corners == 2 && !options.closeLoop) startTube(walk, walk.first.at);
       // A repeated corner draws nothing.
-      if (walk.distinct > 0 && samePoint(point, holding ? held.at : walk.last.at)) continue;
-      if (options.closeLoop && walk.distinct >= 2 && samePoint(point, walk.first.at)) {
+      if (walk.distinct > 0 && sameVector(point, holding ? held.at : walk.last.at)) continue;
+      if (options.closeLoop && walk.distinct >= 2 && sameVector(point, walk.first.at)) {
         held = corner;
         holding = true;
         continue;

@@ -12,12 +12,6 @@
 
 namespace arcweave {
 
-namespace {
-
-bool samePoint(Vector a, Vector b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
-}  // namespace
-
 void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, TextSink& console,
                  PieceWriters writers) {
   Vector point;
@@ -36,7 +30,7 @@ void runPathLoop(PathState& path, const RunOptions& options, InputFile& input, T
     if (readPointLine(input, point, lineText)) {
       appendControlPoint(path, options, point);
       echoPoint(console, options, "Control point: ", point);
-      if (options.closeLoop && samePoint(point, path.loopStart)) {
+      if (options.closeLoop && sameVector(point, path.loopStart)) {
         holding = true;
         continue;
       }

@@ -15,12 +15,6 @@ namespace {
 constexpr long double kSqrt3 = 1.732050807568877293527446341505872367L;
 constexpr long double kArithmetic = 0x1p-45L;
 
-long double largestMagnitude(Vector v) {
-  const long double x = std::fabs(v.x), y = std::fabs(v.y), z = std::fabs(v.z);
-  const long double xy = x > y ? x : y;
-  return xy > z ? xy : z;
-}
-
 // The turn by an angle as the file writes it, in degrees, from the turn by
 // the angle itself: the two differ by d, at most 9e-9, so sin and cos of
 // the written angle follow from the known ones to the precision at hand by

@@ -16,10 +16,6 @@ constexpr double kShortestLength = 1e-10;
 
 double lengthOf(DoubleVector v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
-long double largestMagnitude(Vector v) {
-  return std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z)));
-}
-
 }  // namespace
 
 DoubleVector doublesAsWritten(Vector v) {

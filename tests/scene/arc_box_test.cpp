@@ -22,10 +22,6 @@ namespace {
 using test::kPi;
 const long double kSqrt3 = std::sqrt(3.0L);
 
-long double largestMagnitude(Vector v) {
-  return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
-}
-
 // ---------------------------------------------------------------------------------------------
 // Arcs made by hand, each with its circle in the plane frame's X-Y plane (centre `centre`,
 // radius `radius`), tilted into the world by a turn about X alone, and running from the angle
