@@ -23,7 +23,7 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
-from ortho_camera import along, framing_camera  # noqa: E402
+from ortho_camera import add, along, framing_camera, scale, sub, unit  # noqa: E402
 from pixel_colour import is_green  # noqa: E402
 from povray_render import SKIPPED, povray_missing, render  # noqa: E402
 from wrapper_scene import wrapper_scene  # noqa: E402
@@ -39,22 +39,6 @@ SHARES = [k / 8 for k in range(1, 8)]
 VIEWS = {"x": ((1, 0, 0), (0, 1, 0)), "y": ((0, 1, 0), (0, 0, 1)), "z": ((0, 0, 1), (0, 1, 0))}
 
 
-def minus(a, b):
-    return tuple(x - y for x, y in zip(a, b))
-
-
-def plus(a, b):
-    return tuple(x + y for x, y in zip(a, b))
-
-
-def times(a, k):
-    return tuple(x * k for x in a)
-
-
-def unit(a):
-    return times(a, 1 / math.sqrt(sum(x * x for x in a)))
-
-
 def axis_of(direction):
     return "xyz"[max(range(3), key=lambda i: abs(direction[i]))]
 
@@ -63,16 +47,16 @@ def bends():
     """(corner, arriving, leaving) of each inner corner, all quarter turns."""
     found = []
     for before, corner, after in zip(CORNERS, CORNERS[1:], CORNERS[2:]):
-        found.append((corner, unit(minus(corner, before)), unit(minus(after, corner))))
+        found.append((corner, unit(sub(corner, before)), unit(sub(after, corner))))
     return found
 
 
 def bend_points(corner, arriving, leaving):
     """Points of a quarter bend's centre line: it starts a radius before the
     corner and turns about the centre a radius across from there."""
-    start = minus(corner, times(arriving, BEND_RADIUS))
-    centre = plus(start, times(leaving, BEND_RADIUS))
-    return [plus(centre, times(plus(times(leaving, -math.cos(t)), times(arriving, math.sin(t))),
+    start = sub(corner, scale(arriving, BEND_RADIUS))
+    centre = add(start, scale(leaving, BEND_RADIUS))
+    return [add(centre, scale(add(scale(leaving, -math.cos(t)), scale(arriving, math.sin(t))),
                                BEND_RADIUS))
             for t in (share * math.pi / 2 for share in SHARES)]
 
@@ -81,9 +65,9 @@ def run_points(index, shares=SHARES):
     """Points along run INDEX between the bends at its ends (none at the
     pipe's own ends)."""
     a, b = CORNERS[index], CORNERS[index + 1]
-    direction = unit(minus(b, a))
-    start = a if index == 0 else plus(a, times(direction, BEND_RADIUS))
-    end = b if index == len(CORNERS) - 2 else minus(b, times(direction, BEND_RADIUS))
+    direction = unit(sub(b, a))
+    start = a if index == 0 else add(a, scale(direction, BEND_RADIUS))
+    end = b if index == len(CORNERS) - 2 else sub(b, scale(direction, BEND_RADIUS))
     return [along(start, end, share) for share in shares]
 
 
@@ -130,7 +114,7 @@ def main():
         return result.image.contains(column, row) and is_green(result.image.rgb(column, row))
 
     for index in range(len(CORNERS) - 1):
-        along_axis = axis_of(minus(CORNERS[index + 1], CORNERS[index]))
+        along_axis = axis_of(sub(CORNERS[index + 1], CORNERS[index]))
         view = next(v for v in VIEWS if v != along_axis)
         for point in run_points(index):
             if not shows_tube(view, point):

@@ -25,31 +25,32 @@ where `project` puts it.
 import math
 
 
-def _sub(a, b):
+# Vector helpers on tuples, which the render checks share.
+def sub(a, b):
     return tuple(x - y for x, y in zip(a, b))
 
 
-def _add(a, b):
+def add(a, b):
     return tuple(x + y for x, y in zip(a, b))
 
 
-def _scale(a, k):
+def scale(a, k):
     return tuple(x * k for x in a)
 
 
-def _dot(a, b):
+def dot(a, b):
     return sum(x * y for x, y in zip(a, b))
 
 
-def _cross(a, b):
+def cross(a, b):
     return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
 
 
-def _unit(a):
-    length = math.sqrt(_dot(a, a))
+def unit(a):
+    length = math.sqrt(dot(a, a))
     if length == 0:
         raise ValueError("a zero vector has no direction")
-    return _scale(a, 1 / length)
+    return scale(a, 1 / length)
 
 
 def _vector(v):
@@ -63,9 +64,9 @@ class OrthoCamera:
     def __init__(self, location, look_at, width, height, pixels, sky=(0.0, 1.0, 0.0)):
         self.location, self.look_at, self.sky = tuple(location), tuple(look_at), tuple(sky)
         self.width, self.height, self.pixels = width, height, pixels
-        self.direction = _unit(_sub(self.look_at, self.location))
-        self.right = _unit(_cross(self.sky, self.direction))
-        self.up = _cross(self.direction, self.right)
+        self.direction = unit(sub(self.look_at, self.location))
+        self.right = unit(cross(self.sky, self.direction))
+        self.up = cross(self.direction, self.right)
 
     def scene_text(self):
         # right and up come before look_at, which keeps their lengths.
@@ -75,10 +76,10 @@ class OrthoCamera:
 
     def project(self, point):
         """(column, row) of POINT, in pixels: integral at a pixel's centre."""
-        offset = _sub(point, self.location)
+        offset = sub(point, self.location)
         columns, rows = self.pixels
-        column = _dot(offset, self.right) / self.width * columns + columns / 2 - 0.5
-        row = rows / 2 - 0.5 - _dot(offset, self.up) / self.height * rows
+        column = dot(offset, self.right) / self.width * columns + columns / 2 - 0.5
+        row = rows / 2 - 0.5 - dot(offset, self.up) / self.height * rows
         return column, row
 
     def pixel_of(self, point):
@@ -88,29 +89,29 @@ class OrthoCamera:
 
     def depth(self, point):
         """How far POINT lies in front of the camera along its rays."""
-        return _dot(_sub(point, self.location), self.direction)
+        return dot(sub(point, self.location), self.direction)
 
 
 def framing_camera(points, view, pixels, margin=0.1, pad=0.0, sky=(0.0, 1.0, 0.0)):
     """An OrthoCamera looking along VIEW whose image of PIXELS = (W, H) holds
     every one of POINTS, each widened by PAD world units, with MARGIN (a share
     of the view) left free on every side; its pixels are square."""
-    direction = _unit(view)
-    right = _unit(_cross(sky, direction))
-    up = _cross(direction, right)
-    across = [_dot(p, right) for p in points]
-    high = [_dot(p, up) for p in points]
-    deep = [_dot(p, direction) for p in points]
+    direction = unit(view)
+    right = unit(cross(sky, direction))
+    up = cross(direction, right)
+    across = [dot(p, right) for p in points]
+    high = [dot(p, up) for p in points]
+    deep = [dot(p, direction) for p in points]
     aspect = pixels[0] / pixels[1]
     width = max(max(across) - min(across) + 2 * pad, (max(high) - min(high) + 2 * pad) * aspect, 1e-6)
     width /= 1 - 2 * margin
-    centre = _add(_add(_scale(right, (max(across) + min(across)) / 2), _scale(up, (max(high) + min(high)) / 2)),
-                  _scale(direction, (max(deep) + min(deep)) / 2))
+    centre = add(add(scale(right, (max(across) + min(across)) / 2), scale(up, (max(high) + min(high)) / 2)),
+                  scale(direction, (max(deep) + min(deep)) / 2))
     # Far enough back that nothing is behind the plane of the camera.
     back = (max(deep) - min(deep)) / 2 + pad + width + 1
-    return OrthoCamera(_sub(centre, _scale(direction, back)), centre, width, width / aspect, pixels, sky)
+    return OrthoCamera(sub(centre, scale(direction, back)), centre, width, width / aspect, pixels, sky)
 
 
 def along(a, b, share):
     """The point SHARE of the way from A to B."""
-    return _add(a, _scale(_sub(b, a), share))
+    return add(a, scale(sub(b, a), share))
