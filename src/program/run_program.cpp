@@ -60,35 +60,34 @@ void writePreview(const PathState& path, const RunOptions& options, PreviewFrame
   closeText(preview);
 }
 
-// Once a run, on standard error: where the tube turns straight back, its
-// mesh folds onto itself. Only a note, after the files are in place: a
-// standard error that cannot take it changes nothing.
-void reportTurnsBack(const MeshReport& mesh, TextSink& console, TextSink& errors) {
-  if (mesh.turnsBack == 0) return;
-  const std::string at = quotedPoint(mesh.firstTurnBack);
-  const std::string where =
-      mesh.turnsBack == 1 ? at : std::to_string(mesh.turnsBack) + " places, the first at " + at;
-  // Both may be standard error: the console's lines so far go first.
+// A note on standard error, after the console's lines so far (both may be
+// standard error). Only a note: a standard error that cannot take it changes
+// nothing.
+void writeNote(const std::string& note, TextSink& console, TextSink& errors) {
   flushText(console);
-  writeText(errors, "arcweave: the tube turns straight back at " + where +
-                        ": the mesh is not a closed solid there\n");
+  writeText(errors, note + "\n");
   try {
     flushText(errors);
   } catch (const RunStop&) {
   }
 }
 
-// Only a note, after the console's last lines: a standard error that cannot
-// take it changes nothing.
+// Where the tube turns straight back, its mesh folds onto itself: said once
+// a run, after the files are in place.
+void reportTurnsBack(const MeshReport& mesh, TextSink& console, TextSink& errors) {
+  if (mesh.turnsBack == 0) return;
+  const std::string at = quotedPoint(mesh.firstTurnBack);
+  const std::string where =
+      mesh.turnsBack == 1 ? at : std::to_string(mesh.turnsBack) + " places, the first at " + at;
+  writeNote("arcweave: the tube turns straight back at " + where +
+                ": the mesh is not a closed solid there",
+            console, errors);
+}
+
+// The bends tighter than the tube, after the console's last lines.
 void noteTightBends(const TightBendWatch& tightBends, TextSink& console, TextSink& errors) {
   const std::string summary = tightBends.summary();
-  if (summary.empty()) return;
-  flushText(console);
-  writeText(errors, summary + "\n");
-  try {
-    flushText(errors);
-  } catch (const RunStop&) {
-  }
+  if (!summary.empty()) writeNote(summary, console, errors);
 }
 
 }  // namespace
